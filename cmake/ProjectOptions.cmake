@@ -1,0 +1,20 @@
+# Flags for the project's own targets. The arithmetic relies on IEEE semantics exactly:
+# no contraction into fused multiply-adds, no fast-math.
+add_library(talovir_options INTERFACE)
+target_compile_options(talovir_options INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion
+  -ffp-contract=off -fno-fast-math)
+
+if(TALOVIR_SANITIZE)
+  target_compile_options(talovir_options INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(talovir_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Declares a module library: talovir_module(name SOURCES ... DEPENDS ...).
+function(talovir_module name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC talovir_options ${ARG_DEPENDS})
+endfunction()

@@ -1,0 +1,42 @@
+#include "numeric/decimal_value.h"
+
+#include <array>
+#include <cmath>
+
+#include "numeric/exceptions.h"
+
+namespace {
+// Beyond this |n| the power itself would leave the extended range.
+constexpr int kLargestPower = 4930;
+
+// 10^n for n = 0..kLargestPower, each formed from the one before by a rounded
+// multiplication by ten.
+const Extended& PowerOfTen(int n) {
+  static const auto powers = [] {
+    std::array<Extended, kLargestPower + 1> table{};
+    table[0] = 1;
+    for (int k = 1; k <= kLargestPower; ++k) table[k] = table[k - 1] * 10;
+    return table;
+  }();
+  return powers[n];
+}
+}  // namespace
+
+Extended DecimalValue(const TDecimalSyntax& syntax) {
+  Extended m = 0;
+  for (const char digit : syntax.Digits) {
+    m = m * 10;
+    m = m + (digit - '0');
+  }
+  if (syntax.Negative) m = -m;
+
+  const std::int64_t n = syntax.Exponent - syntax.FractionDigits;
+  if (n > kLargestPower || n < -kLargestPower) {
+    if (m == 0 || n < 0) return std::copysign(Extended{0}, m);
+    throw EOverflow();
+  }
+  const Extended& p = PowerOfTen(static_cast<int>(n < 0 ? -n : n));
+  const Extended value = n >= 0 ? m * p : m / p;
+  if (std::isinf(value)) throw EOverflow();
+  return value;
+}

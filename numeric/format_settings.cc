@@ -1,0 +1,3 @@
+#include "numeric/format_settings.h"
+
+TFormatSettings DefaultFormatSettings;

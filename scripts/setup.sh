@@ -1,0 +1,43 @@
+# Shared by the scripts: installs what the build and tests need, then configures and builds.
+# Sourced, not run.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+# Debian 12 packages: the toolchain, Qt 6 Widgets with its X11 platform plugin, the test
+# libraries (GoogleTest, GMP for the exact model), Xvfb and X11 for the desktop smoke test.
+TALOVIR_PACKAGES=(
+  cmake g++ ninja-build pkg-config
+  qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
+  libgtest-dev libgmock-dev libgmp-dev libbenchmark-dev
+  xvfb xauth libx11-dev
+)
+
+# Installs the missing packages: with apt-get as root, otherwise names the one command to run.
+talovir_install() {
+  local missing=() extra=("$@") package
+  for package in "${TALOVIR_PACKAGES[@]}" "${extra[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+      missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "talovir needs these Debian packages. Install them with:" >&2
+    echo "  sudo apt-get install -y ${missing[*]}" >&2
+    exit 1
+  fi
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# Configures (once) and builds a tree: talovir_build DIR [cmake options...].
+talovir_build() {
+  local dir="$1"
+  shift
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S "$ROOT" -B "$dir" -G Ninja "$@"
+  fi
+  cmake --build "$dir" --parallel
+}
