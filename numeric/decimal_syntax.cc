@@ -1,8 +1,12 @@
 #include "numeric/decimal_syntax.h"
 
 namespace {
-bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
-bool IsSign(char32_t c) { return c == U'+' || c == U'-'; }
+bool IsDigit(char32_t c) {
+  return c >= U'0' && c <= U'9';
+}
+bool IsSign(char32_t c) {
+  return c == U'+' || c == U'-';
+}
 }  // namespace
 
 std::optional<TDecimalSyntax> ReadDecimalSyntax(std::u32string_view text) {

@@ -4,7 +4,9 @@ namespace {
 // x87 control word: all six exceptions masked, precision control 64 bits, round to nearest.
 constexpr unsigned short kX87ControlWord = 0x037F;
 
-void LoadX87ControlWord(unsigned short word) { asm volatile("fldcw %0" : : "m"(word)); }
+void LoadX87ControlWord(unsigned short word) {
+  asm volatile("fldcw %0" : : "m"(word));
+}
 }  // namespace
 
 unsigned short X87ControlWord() {

@@ -10,7 +10,9 @@
 namespace {
 constexpr std::size_t kMaxLength = 255;
 
-bool IsControlOrBlank(char32_t c) { return c <= 32; }
+bool IsControlOrBlank(char32_t c) {
+  return c <= 32;
+}
 }  // namespace
 
 bool TextToFloat(std::string_view text, Extended& value, const TFormatSettings& settings) {

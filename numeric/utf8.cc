@@ -3,7 +3,9 @@
 namespace {
 constexpr char32_t kReplacement = 0xFFFD;
 
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char byte) {
+  return (byte & 0xC0) == 0x80;
+}
 
 // Bytes in the sequence that a lead byte starts; 0 for a byte that starts none.
 int SequenceLength(unsigned char lead) {

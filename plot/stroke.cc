@@ -12,8 +12,14 @@ class TSegmentTest {
  public:
   TSegmentTest(std::int64_t ax, std::int64_t ay, std::int64_t bx, std::int64_t by,
                std::int64_t width)
-      : ax_(ax), ay_(ay), bx_(bx), by_(by), dx_(bx - ax), dy_(by - ay),
-        length2_(TWide{dx_} * dx_ + TWide{dy_} * dy_), width2_(TWide{width} * width) {}
+      : ax_(ax),
+        ay_(ay),
+        bx_(bx),
+        by_(by),
+        dx_(bx - ax),
+        dy_(by - ay),
+        length2_(TWide{dx_} * dx_ + TWide{dy_} * dy_),
+        width2_(TWide{width} * width) {}
 
   // 4 * distance^2 <= width^2, without a square root.
   bool Covers(std::int64_t px, std::int64_t py) const {
@@ -51,7 +57,8 @@ void StrokeSegment(TRaster& raster, std::int64_t ax, std::int64_t ay, std::int64
   const TSegmentTest test(ax, ay, bx, by, width);
   const double dx = static_cast<double>(bx - ax), dy = static_cast<double>(by - ay);
   // Horizontal half-width of the band around the line, with a margin for rounding.
-  const double band = dy == 0 ? 0 : 0.5 * static_cast<double>(width) * std::hypot(dx, dy) / std::fabs(dy) + 2;
+  const double band =
+      dy == 0 ? 0 : 0.5 * static_cast<double>(width) * std::hypot(dx, dy) / std::fabs(dy) + 2;
   for (std::int64_t y = top; y <= bottom; ++y) {
     std::int64_t from = left, to = right;
     if (dy != 0) {

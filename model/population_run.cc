@@ -1,0 +1,58 @@
+#include "model/population_run.h"
+
+#include <thread>
+
+#include "model/curve_jobs.h"
+#include "numeric/store_double.h"
+#include "numeric/str_to_int.h"
+#include "numeric/text_to_float.h"
+
+namespace {
+inline constexpr TPoint kFrameEnd{500, 300};
+
+double ReadFloat(const TRunWindow& window, TField field) {
+  return StoreDouble(StrToFloat(window.FieldText(field)));
+}
+}  // namespace
+
+void PopulationRun(TRunWindow& window, const TRunOptions& options) {
+  // Each value is stored as soon as it is converted, g before f.
+  TCoefficients k;
+  k.A = ReadFloat(window, TField::EditA);
+  k.B = ReadFloat(window, TField::EditB);
+  k.C = ReadFloat(window, TField::EditC);
+  k.D = ReadFloat(window, TField::EditD);
+  k.G = ReadFloat(window, TField::EditG);
+  k.F = ReadFloat(window, TField::EditF);
+  const double X = ReadFloat(window, TField::EditX);
+  const double Y = ReadFloat(window, TField::EditY);
+  const std::int32_t N = StrToInt(window.FieldText(TField::EditN));
+
+  // The frame takes the pen as the canvas holds it: the last run's, or the default.
+  TCanvas& canvas = window.Canvas();
+  canvas.Brush.Color = clWhite;
+  canvas.Rectangle(0, 0, kFrameEnd.X, kFrameEnd.Y);
+  canvas.Pen.Width = kCurvePenWidth;
+
+  // The first curve starts from the values read above; every later one reads X1 from its
+  // field again, and the prey-predator curves Y1 too.
+  std::array<TPopulation, kJobs> starts{};
+  starts[0] = {X, Y};
+  for (std::size_t job = 1; job < kJobs; ++job) {
+    starts[job].X = ReadFloat(window, TField::EditX);
+    starts[job].Y =
+        RecurrenceOfJob(job) == TRecurrence::PreyPredator ? ReadFloat(window, TField::EditY) : Y;
+  }
+  const bool parallel = N >= options.ParallelFrom && std::thread::hardware_concurrency() > 1;
+  TCurveJobs jobs(k, starts, N, DrawnSteps(canvas.Raster().Width(), canvas.Pen.Width), parallel);
+
+  for (std::size_t c = 0; c < kCurves.size(); ++c) {
+    canvas.MoveTo(kPenStart.X, kPenStart.Y);
+    canvas.Pen.Color = kCurves[c].Color;
+    const TCurveTrace& trace = jobs.Trace(c);
+    for (const TPoint& point : trace.Points) canvas.LineTo(point.X, point.Y);
+    canvas.MoveTo(trace.PenEnd.X, trace.PenEnd.Y);
+    if (trace.Fault) std::rethrow_exception(trace.Fault);
+    window.SetCaption(kCurves[c].Label, trace.Result);
+  }
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "plot/canvas.h"
+
+// The nine input fields, in the order of the window's layout.
+enum class TField { EditA, EditB, EditC, EditD, EditF, EditG, EditX, EditY, EditN };
+
+// The five result labels, in the order the run writes them.
+enum class TResultLabel { Label7, Label10, Label23, Label17, Label18 };
+
+// What the run needs of the main window: the field texts, the plot canvas and the result
+// captions. The real window and the tests' window both provide it.
+class TRunWindow {
+ public:
+  virtual ~TRunWindow() = default;
+  // The field's text as the user left it, UTF-8.
+  virtual std::string FieldText(TField field) const = 0;
+  // Image1.Canvas: the first access creates the raster.
+  virtual TCanvas& Canvas() = 0;
+  virtual void SetCaption(TResultLabel label, const std::string& caption) = 0;
+};

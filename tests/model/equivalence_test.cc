@@ -1,0 +1,180 @@
+// The run as the program computes it (points that cannot touch the plot skipped, curves 4
+// and 5 stepped once, steady states skipped, curves on threads) against the run transcribed
+// step by step: the same picture, captions, pen and fault, bit for bit.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "model/curve_trace.h"
+#include "model/population_run.h"
+#include "numeric/exceptions.h"
+#include "numeric/format_settings.h"
+#include "tests/support/fake_window.h"
+#include "tests/support/reference_run.h"
+#include "tests/support/run_outcome.h"
+
+namespace {
+
+using TFields = std::array<std::string, 9>;  // a, b, c, d, f, g, X1, Y1, N
+
+const TRunOptions kSequential{INT32_MAX};
+const TRunOptions kParallel{0};
+
+TRunOutcome Outcome(const TFields& fields, const std::function<void(TRunWindow&)>& run) {
+  TFakeWindow window;
+  window.Fields = fields;
+  return RunAndCapture(window, run);
+}
+
+void ExpectSameAsReference(TFields fields, const std::vector<std::int32_t>& steps) {
+  for (const std::int32_t n : steps) {
+    fields[8] = std::to_string(n);
+    const auto expected = Outcome(fields, [](TRunWindow& w) { ReferenceRun(w); });
+    for (const auto* options : {&kSequential, &kParallel}) {
+      const auto actual = Outcome(fields, [&](TRunWindow& w) { PopulationRun(w, *options); });
+      EXPECT_TRUE(actual == expected)
+          << "N = " << n << (options == &kParallel ? " in parallel" : "") << ": "
+          << FirstDifference(actual, expected) << "; fault '" << expected.Fault << "'";
+    }
+  }
+}
+
+std::vector<std::int32_t> Range(std::int32_t from, std::int32_t to) {
+  std::vector<std::int32_t> steps;
+  for (std::int32_t n = from; n <= to; ++n) steps.push_back(n);
+  return steps;
+}
+
+class EquivalenceTest : public ::testing::Test {
+ protected:
+  void SetUp() override { DefaultFormatSettings = {U'.', U','}; }
+};
+
+TEST_F(EquivalenceTest, WholeRuns) {
+  struct TRow {
+    const char* What;
+    TFields Fields;
+    std::vector<std::int32_t> Steps;
+  };
+  const TRow rows[] = {
+      {"worked example", {"2", "0.5", "0.1", "0.8", "0.2", "0.3", "1", "1"}, {0, 1, 4, 21, 22, 23}},
+      {"convergent", {"0.5", "0.1", "0", "0.5", "0.1", "0.2", "1", "1"}, {1, 1500, 2500, 100000}},
+      {"periodic", {"-1", "0", "0.1", "1", "0", "0", "0.3", "0.5"}, Range(1, 80)},
+      {"quick settling", {"0.01", "0.1", "0", "0.01", "0.1", "0.2", "1", "1"}, Range(150, 400)},
+      {"never repeating", {"0.99999999", "1", "0", "0.5", "0.1", "0.2", "0.3", "0.5"}, {300000}},
+      {"curve 1 overflows the plot late",
+       {"1.5", "0", "0", "1", "0", "0", "1e-300", "1"},
+       {1805, 1806, 1807, 5000}},
+      {"predators fail the plot, prey go on",
+       {"0.5", "0", "0", "1.5", "0", "0", "1", "1"},
+       {90, 110, 500}},
+      {"predators overflow", {"0.5", "0", "0", "1.5", "0", "0", "1", "1"}, {2000}},
+      {"prey result out of range", {"1", "0", "-1e15", "1", "0", "0", "0", "1"}, {1000, 100000}},
+      {"steep rise at the right edge",
+       {"1e9", "0", "0", "1", "0", "0", "1e-180", "1"},
+       {21, 22, 23}},
+      {"underflow to zero", {"1e-200", "0", "0", "1e-200", "0", "0", "1", "1"}, {2, 3, 50}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.What);
+    ExpectSameAsReference(row.Fields, row.Steps);
+  }
+}
+
+TEST_F(EquivalenceTest, FaultInCurveTwoHidesLaterCurvesThatFinishFirst) {
+  // Curve 2 grows slowly, then fails about a million steps in; curves 1, 3, 4 and 5 settle
+  // within a few thousand steps, long before it, on their own threads.
+  const TFields fields = {"1", "-0.001", "0.1", "0.5", "0", "0", "0.001", "1", "2000000"};
+  const auto outcome = Outcome(fields, [](TRunWindow& w) { PopulationRun(w, kParallel); });
+  EXPECT_NE(outcome.Fault, "");
+  EXPECT_EQ(outcome.Captions,
+            (std::array<std::string, 5>{"0", "Label10", "Label23", "Label17", "Label18"}));
+  EXPECT_EQ(outcome.PenColor, clRed);
+  for (std::size_t i = 0; i < outcome.Pixels.size(); i += 3) {
+    const TColor c{outcome.Pixels[i], outcome.Pixels[i + 1], outcome.Pixels[i + 2]};
+    ASSERT_TRUE(c == clWhite || c == clBlack || c == clGray || c == clRed) << i / 3;
+  }
+  EXPECT_TRUE(outcome == Outcome(fields, [](TRunWindow& w) { ReferenceRun(w); }));
+}
+
+// One curve at a time, for cases that a whole run cannot reach (curve 1 would end it).
+struct TCurveCase {
+  const char* What;
+  int Curve;  // 1 to 5
+  TReferenceStart Start;
+  std::vector<std::int32_t> Steps;
+};
+
+void ExpectCurveSameAsReference(const TCurveCase& c) {
+  TCoefficients k{c.Start.A, c.Start.B, c.Start.C, c.Start.D, c.Start.F, c.Start.G};
+  for (const std::int32_t n : c.Steps) {
+    TReferenceStart start = c.Start;
+    start.N = n;
+    TCanvas expected(500, 300), actual(500, 300);
+    expected.Pen.Width = actual.Pen.Width = 3;
+    std::string expected_result;
+    try {
+      expected_result = ReferenceCurve(expected, c.Curve, start);
+    } catch (const Exception& e) {
+      expected_result = "fault: " + e.Message;
+    }
+
+    const TCurve& curve = kCurves[static_cast<std::size_t>(c.Curve - 1)];
+    const TTraceLimits limits{n, DrawnSteps(500, 3), nullptr};
+    TCurveTrace trace;
+    if (curve.Recurrence == TRecurrence::PreyPredator) {
+      trace = TraceRecurrence<2>(curve.Recurrence, {TPlotted::X, TPlotted::Y}, k,
+                                 {c.Start.X, c.Start.Y}, limits)[c.Curve - 4];
+    } else {
+      trace =
+          TraceRecurrence<1>(curve.Recurrence, {TPlotted::X}, k, {c.Start.X, c.Start.Y}, limits)[0];
+    }
+    actual.MoveTo(0, 250);
+    actual.Pen.Color = curve.Color;
+    for (const TPoint& p : trace.Points) actual.LineTo(p.X, p.Y);
+    actual.MoveTo(trace.PenEnd.X, trace.PenEnd.Y);
+    std::string actual_result = trace.Result;
+    if (trace.Fault) {
+      try {
+        std::rethrow_exception(trace.Fault);
+      } catch (const Exception& e) {
+        actual_result = "fault: " + e.Message;
+      }
+    }
+
+    EXPECT_EQ(actual_result, expected_result) << c.What << ", N = " << n;
+    EXPECT_EQ(actual.PenPos, expected.PenPos) << c.What << ", N = " << n;
+    const TRaster &a = actual.Raster(), &e = expected.Raster();
+    EXPECT_TRUE(std::equal(a.Bytes(), a.Bytes() + a.BytesPerLine() * a.Height(), e.Bytes()))
+        << c.What << ", N = " << n;
+  }
+}
+
+TEST_F(EquivalenceTest, SingleCurves) {
+  const TCurveCase cases[] = {
+      {"settling on zero", 2, {0.01, 0.1}, Range(150, 400)},
+      {"fixed point at one", 2, {2, 1, 0, 0, 0, 0, 0.5}, Range(1, 120)},
+      {"period 2", 3, {-1, 0, 0.1, 0, 0, 0, 0.3}, Range(1, 100)},
+      {"period 4", 2, {3.5, 3.5, 0, 0, 0, 0, 0.3}, Range(1, 700)},
+      {"period 480",
+       2,
+       {3.57163, 3.57163, 0, 0, 0, 0, 0.3},
+       {8000, 8670, 8671, 8672, 9000, 12345, 40000}},
+      {"period 15642", 2, {3.85107, 3.85107, 0, 0, 0, 0, 0.3}, {48000, 48409, 60000, 123457}},
+      {"chaotic", 2, {3.9, 3.9, 0, 0, 0, 0, 0.3}, {1000, 1000000}},
+      {"chaotic with harvest", 3, {3.99, 3.99, 0.001, 0, 0, 0, 0.3}, {5000, 500000}},
+      {"overflowing late", 2, {1, -0.001, 0, 0, 0, 0, 0.001}, {2000000}},
+      {"never repeating just above one", 1, {1.0000000000000002, 0, 0, 0, 0, 0, 1}, {3000000}},
+      {"predators fail the plot alone",
+       5,
+       {0.5, 0, 0, 1.5, 0, 0, 1, 1},
+       {95, 96, 97, 98, 99, 100, 200}},
+      {"prey after a predator fault", 4, {0.5, 0, 0, 1.5, 0, 0, 1, 1}, {200, 1500}},
+      {"predator cycle", 5, {-1, 0, 0.1, 1, 0.01, 0.02, 0.3, 0.5}, Range(1, 300)},
+  };
+  for (const auto& c : cases) ExpectCurveSameAsReference(c);
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+#include "tests/support/reference_run.h"
+
+#include <algorithm>
+
+#include "numeric/extended.h"
+#include "numeric/float_to_str.h"
+#include "numeric/round.h"
+#include "numeric/store_double.h"
+#include "numeric/str_to_int.h"
+#include "numeric/text_to_float.h"
+
+namespace {
+double Read(const TRunWindow& w, TField f) {
+  return StoreDouble(StrToFloat(w.FieldText(f)));
+}
+
+std::int32_t Saturate(std::int64_t v) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+void LineToPoint(TCanvas& canvas, std::int32_t I, double v) {
+  const std::int64_t r = Round(Extended{v} * 25);
+  const std::int64_t y = r < INT64_MIN + 276 ? INT64_MAX : 275 - r;  // 275 - r would overflow
+  canvas.LineTo(Saturate(std::int64_t{25} * I - 25), Saturate(y));
+}
+
+std::string Result(double v) {
+  return FloatToStr(static_cast<Extended>(Round(Extended{v} * 100)) / 100);
+}
+
+const TColor kColors[] = {{128, 128, 128}, {255, 0, 0}, {0, 0, 255}, {0, 128, 0}, {255, 255, 0}};
+}  // namespace
+
+std::string ReferenceCurve(TCanvas& canvas, int curve, const TReferenceStart& s) {
+  const double A = s.A, B = s.B, C = s.C, D = s.D, F = s.F, G = s.G;
+  double X = s.X, Y = s.Y;
+  canvas.MoveTo(0, 250);
+  canvas.Pen.Color = kColors[curve - 1];
+  for (std::int32_t I = 1; I <= s.N; ++I) {
+    LineToPoint(canvas, I, curve == 5 ? Y : X);
+    switch (curve) {
+      case 1:
+        X = StoreDouble(A * Extended{X});
+        break;
+      case 2:
+        X = StoreDouble((A - Extended{X} * B) * X);
+        break;
+      case 3:
+        X = StoreDouble((A - Extended{X} * B) * X - C);
+        break;
+      default:
+        X = StoreDouble(((A - Extended{X} * B) * X - C) - (Extended{X} * F) * Y);
+        Y = StoreDouble((Extended{X} * G) * Y + Extended{Y} * D);
+        break;
+    }
+  }
+  return Result(curve == 5 ? Y : X);
+}
+
+void ReferenceRun(TRunWindow& w) {
+  TReferenceStart s;
+  s.A = Read(w, TField::EditA);
+  s.B = Read(w, TField::EditB);
+  s.C = Read(w, TField::EditC);
+  s.D = Read(w, TField::EditD);
+  s.G = Read(w, TField::EditG);
+  s.F = Read(w, TField::EditF);
+  s.X = Read(w, TField::EditX);
+  s.Y = Read(w, TField::EditY);
+  s.N = StrToInt(w.FieldText(TField::EditN));
+
+  TCanvas& canvas = w.Canvas();
+  canvas.Brush.Color = {255, 255, 255};
+  canvas.Rectangle(0, 0, 500, 300);
+  canvas.Pen.Width = 3;
+
+  const TResultLabel labels[] = {TResultLabel::Label7, TResultLabel::Label10, TResultLabel::Label23,
+                                 TResultLabel::Label17, TResultLabel::Label18};
+  for (int curve = 1; curve <= 5; ++curve) {
+    if (curve > 1) s.X = Read(w, TField::EditX);
+    if (curve > 3) s.Y = Read(w, TField::EditY);
+    w.SetCaption(labels[curve - 1], ReferenceCurve(canvas, curve, s));
+  }
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "model/run_window.h"
+#include "plot/canvas.h"
+
+// The run transcribed step by step: every point rounded and drawn, curves 4 and 5 stepped
+// separately, nothing skipped. Only the numeric primitives are shared with the program.
+// Points beyond the 32-bit range saturate (x at its largest, y at either end).
+void ReferenceRun(TRunWindow& window);
+
+struct TReferenceStart {
+  double A = 0, B = 0, C = 0, D = 0, F = 0, G = 0, X = 0, Y = 0;
+  std::int32_t N = 0;
+};
+
+// Curve 1 to 5 of the run on its own: moves the pen to (0, 250), sets its colour, draws its
+// N points and returns its result text; a fault raises as in the run.
+std::string ReferenceCurve(TCanvas& canvas, int curve, const TReferenceStart& start);
