@@ -1,0 +1,172 @@
+#include "app/application.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+#include <stdexcept>
+
+#include "numeric/exceptions.h"
+#include "numeric/fp_environment.h"
+#include "tests/app/shell_fixture.h"
+#include "ui/form1.h"
+
+namespace {
+
+const QString kTail = QStringLiteral(
+    "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.");
+
+// A main window whose handlers the test calls through the application's guard.
+class TPlainForm : public QWidget {
+ public:
+  explicit TPlainForm(TEventGuard guard) : Guard(std::move(guard)) {}
+  TEventGuard Guard;
+};
+
+// A main window whose construction fails.
+class TFailingForm : public QWidget {
+ public:
+  explicit TFailingForm(const TEventGuard&) { throw EConvertError("\"x\" is an invalid float"); }
+};
+
+std::exception_ptr Overflow() {
+  return std::make_exception_ptr(EOverflow());
+}
+
+TEST_F(ShellTest, ReportShowsTheMessageTitledWithTheProgramAndGoesOnAfterOk) {
+  application->Initialize();
+  application->HandleException(Overflow());
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].Text, "Floating point overflow." + kTail);
+  EXPECT_EQ(shown[0].Caption, "talovir_app_tests");
+  EXPECT_EQ(shown[0].Flags, MB_OKCANCEL | MB_ICONERROR);
+  application->HandleException(Overflow());  // OK left reporting open
+  EXPECT_EQ(shown.size(), 2u);
+}
+
+TEST_F(ShellTest, NoDialogBeforeInitializeOrAfterTerminate) {
+  application->HandleException(Overflow());
+  EXPECT_TRUE(shown.empty());
+  application->Initialize();
+  application->Terminate();
+  application->HandleException(Overflow());
+  EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(ShellTest, GuardHandsWhateverAHandlerRaisesToTheReport) {
+  application->Initialize();
+  application->Guard([] { throw EInvalidOp(); });
+  application->Guard([] { throw std::runtime_error("lost"); });
+  application->Guard([] {});
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].Text, "Invalid floating point operation." + kTail);
+  EXPECT_EQ(shown[1].Text, "lost." + kTail);
+}
+
+TEST_F(ShellTest, CancelEndsTheProcessWithExitCodeZero) {
+  Answer = IDCANCEL;
+  application->Initialize();
+  EXPECT_EXIT(application->HandleException(Overflow()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(ShellTest, AnyAnswerButOkEndsTheProcess) {
+  Answer = 0;  // the dialog closed some other way
+  application->Initialize();
+  EXPECT_EXIT(application->HandleException(Overflow()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(ShellTest, ASecondErrorDuringAReportEndsTheProcessWithoutADialog) {
+  application->Initialize();
+  OnDialog = [this] {
+    if (shown.size() > 1) std::_Exit(3);  // a second dialog would be a fault
+    application->HandleException(Overflow());
+  };
+  EXPECT_EXIT(application->HandleException(Overflow()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(ShellTest, StartupFailureAfterInitializeIsReportedThenExitCode217) {
+  TFailingForm* form = reinterpret_cast<TFailingForm*>(1);
+  const int exit_code = application->RunStartup([&] {
+    application->Initialize();
+    application->CreateForm(form);
+    ADD_FAILURE() << "CreateForm returned";
+  });
+  EXPECT_EQ(exit_code, 217);
+  EXPECT_EQ(form, nullptr);
+  EXPECT_EQ(application->MainForm(), nullptr);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].Text, "\"x\" is an invalid float." + kTail);
+}
+
+TEST_F(ShellTest, StartupFailureBeforeInitializeGivesExitCode217WithoutADialog) {
+  EXPECT_EQ(application->RunStartup([] { throw std::runtime_error("early"); }), 217);
+  EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(ShellTest, CancelOnAStartupFailureGivesExitCodeZero) {
+  Answer = IDCANCEL;
+  TFailingForm* form = nullptr;
+  EXPECT_EXIT(application->RunStartup([&] {
+    application->Initialize();
+    application->CreateForm(form);
+  }),
+              ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(ShellTest, ClosingTheMainWindowEndsTheLoopWithExitCodeZero) {
+  TPlainForm* form = nullptr;
+  const int exit_code = application->RunStartup([&] {
+    application->Initialize();
+    application->CreateForm(form);
+    QTimer::singleShot(0, [&] {
+      EXPECT_TRUE(form->isVisible());
+      form->close();
+    });
+    application->Run();
+  });
+  EXPECT_EQ(exit_code, 0);
+  EXPECT_TRUE(application->Terminated());
+  EXPECT_EQ(application->MainForm(), form);
+}
+
+TEST_F(ShellTest, FloatingPointEnvironmentSurvivesTheToolkitStart) {
+  EXPECT_EQ(X87ControlWord(), 0x037F);
+  application->Initialize();
+  EXPECT_EQ(X87ControlWord(), 0x037F);
+  EXPECT_FALSE(QApplication::windowIcon().isNull());
+  EXPECT_EQ(QApplication::windowIcon().availableSizes().size(), 6);
+}
+
+// The program's own window, driven as a user would: a press with empty fields, OK, then a
+// complete run.
+TEST_F(ShellTest, FailedRunIsReportedAndTheNextRunWorks) {
+  const int exit_code = application->RunStartup([&] {
+    application->Initialize();
+    application->CreateForm(Form1);
+    QTimer::singleShot(0, [&] {
+      Form1->Button1->click();
+      ASSERT_EQ(shown.size(), 1u);
+      EXPECT_EQ(shown[0].Text, "\"\" is an invalid float." + kTail);
+      EXPECT_EQ(Form1->ResultLabel(TResultLabel::Label7)->text(), "Label7");
+
+      const char* const fields[] = {"2", "0.5", "0.1", "0.8", "0.2", "0.3", "1", "1", "4"};
+      const TField order[] = {TField::EditA, TField::EditB, TField::EditC,
+                              TField::EditD, TField::EditF, TField::EditG,
+                              TField::EditX, TField::EditY, TField::EditN};
+      for (int i = 0; i < 9; ++i) Form1->Edit(order[i])->setText(fields[i]);
+      Form1->Button1->click();
+      EXPECT_EQ(shown.size(), 1u);
+      EXPECT_EQ(Form1->ResultLabel(TResultLabel::Label7)->text(), "16");
+      EXPECT_EQ(Form1->ResultLabel(TResultLabel::Label18)->text(), "1.92");
+      Form1->close();
+    });
+    application->Run();
+  });
+  EXPECT_EQ(exit_code, 0);
+  EXPECT_EQ(shown.size(), 1u);
+  Form1 = nullptr;  // destroyed with the application
+}
+
+}  // namespace
