@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "numeric/exceptions.h"
@@ -167,6 +169,35 @@ TEST_F(ShellTest, FailedRunIsReportedAndTheNextRunWorks) {
   EXPECT_EQ(exit_code, 0);
   EXPECT_EQ(shown.size(), 1u);
   Form1 = nullptr;  // destroyed with the application
+}
+
+// Starts the program's window under a locale with a decimal comma, runs the worked example
+// typed with commas, and exits 0 if the labels show commas.
+[[noreturn]] void RunWorkedExampleWithDecimalComma() {
+  setenv("LC_ALL", "ru_RU.UTF-8", 1);
+  int argc = 1;
+  char name[] = "talovir_app_tests";
+  char* argv[] = {name, nullptr};
+  TApplication application(argc, argv);
+  application.SetMessageBox([](const QString& text, const QString&, unsigned) -> int {
+    std::fprintf(stderr, "dialog: %s\n", text.toUtf8().constData());
+    std::_Exit(1);
+  });
+  application.Initialize();
+  application.CreateForm(Form1);
+  const char* const fields[] = {"2", "0,5", "0,1", "0,8", "0,2", "0,3", "1", "1", "4"};
+  for (int i = 0; i < 9; ++i) Form1->Edit(static_cast<TField>(i))->setText(fields[i]);
+  Form1->Button1->click();
+  const bool shown_with_comma = Form1->ResultLabel(TResultLabel::Label23)->text() == "1,89" &&
+                                Form1->ResultLabel(TResultLabel::Label17)->text() == "1,23" &&
+                                Form1->ResultLabel(TResultLabel::Label7)->text() == "16";
+  std::_Exit(shown_with_comma ? 0 : 2);
+}
+
+// The locale is read when the application object is made: a process of its own.
+TEST(ShellLocaleTest, ARunReadsAndShowsNumbersWithTheLocalesDecimalComma) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(RunWorkedExampleWithDecimalComma(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
