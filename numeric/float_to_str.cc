@@ -14,7 +14,7 @@ constexpr int kSignificantDigits = 15;
 // (their spacing, 0.01, exceeds the quotient's unit in the last place), so a search next
 // to the rounded product finds it.
 std::int64_t HundredthsOf(Extended value) {
-  const Extended limit = std::ldexp(Extended{1}, 63);
+  constexpr Extended limit = 0x1p63L;
   const Extended estimate = std::nearbyint(value * 100);
   if (!(std::fabs(estimate) < limit)) return estimate < 0 ? INT64_MIN : INT64_MAX;
   const auto r = static_cast<std::int64_t>(estimate);

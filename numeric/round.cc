@@ -5,7 +5,7 @@
 #include "numeric/exceptions.h"
 
 std::int64_t Round(Extended t) {
-  const Extended two63 = std::ldexp(Extended{1}, 63);
+  constexpr Extended two63 = 0x1p63L;
   const Extended magnitude = std::fabs(t);
   // The negated test also refuses a NaN.
   if (!(magnitude <= two63)) throw EInvalidOp();
