@@ -98,7 +98,7 @@ std::string ExactDecimalText(const TExactFloat& x) {
   mpz_class five_k;
   mpz_ui_pow_ui(five_k.get_mpz_t(), 5, k);
   std::string digits = mpz_class(x.Mantissa * five_k).get_str();
-  if (digits.size() <= k) digits.insert(0, k - digits.size() + 1, '0');
+  if (digits.size() <= k) digits = std::string(k - digits.size() + 1, '0') + digits;
   digits.insert(digits.size() - k, ".");
   return digits;
 }
