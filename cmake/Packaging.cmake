@@ -1,0 +1,19 @@
+# The Debian package: the installed program with its desktop entry, icons and metainfo.
+# Library dependencies are computed by dpkg-shlibdeps; what the program loads at run time
+# without linking it is named here: Qt's platform plugins (xcb) and a font.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME talovir)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "talovir developers <talovir@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Calculator for discrete-time population dynamics")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+  "Iterates four population models (unbounded growth, limited growth, limited growth with
+harvesting, prey and predators) in exact extended-precision arithmetic, draws their
+curves and shows each model's value after N steps.")
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
