@@ -6,13 +6,14 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # Debian 12 packages: the toolchain, Qt 6 Widgets with its X11 platform plugin, the test
 # libraries (GoogleTest, GMP for the exact model), Xvfb and X11 for the desktop smoke test,
-# and the validators of the installed desktop entry and metainfo.
+# the validators of the installed desktop entry and metainfo, and dpkg-shlibdeps for the
+# package.
 TALOVIR_PACKAGES=(
   cmake g++ ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libgmp-dev libbenchmark-dev
   xvfb xauth libx11-dev
-  desktop-file-utils appstream file
+  desktop-file-utils appstream file dpkg-dev
 )
 
 # Installs the missing packages: with apt-get as root, otherwise names the one command to run.

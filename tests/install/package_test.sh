@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build tree, unpacks it into a staging folder and
+# checks its file list and that it names what the program needs at run time.
+set -euo pipefail
+build="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+cpack --config "$build/CPackConfig.cmake" -B "$work" >/dev/null
+package="$(ls "$work"/talovir_*.deb)"
+dpkg-deb --extract "$package" "$work/staging"
+actual="$(cd "$work/staging" && find . -type f | sed 's|^\./||' | sort)"
+expected="$(sort <<'LIST'
+usr/bin/talovir
+usr/share/applications/talovir.desktop
+usr/share/icons/hicolor/16x16/apps/talovir.png
+usr/share/icons/hicolor/32x32/apps/talovir.png
+usr/share/icons/hicolor/48x48/apps/talovir.png
+usr/share/icons/hicolor/64x64/apps/talovir.png
+usr/share/icons/hicolor/128x128/apps/talovir.png
+usr/share/icons/hicolor/256x256/apps/talovir.png
+usr/share/metainfo/org.talovir.Talovir.metainfo.xml
+LIST
+)"
+if [ "$actual" != "$expected" ]; then
+  diff <(echo "$expected") <(echo "$actual") >&2 || true
+  exit 1
+fi
+depends="$(dpkg-deb --field "$package" Depends)"
+echo "Depends: $depends"
+for needed in qt6-qpa-plugins fonts-dejavu-core libqt6widgets6 libqt6gui6 libqt6core6 libc6; do
+  grep -q "\b$needed\b" <<<"$depends" || { echo "missing dependency $needed" >&2; exit 1; }
+done
