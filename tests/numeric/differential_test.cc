@@ -64,7 +64,9 @@ class Generator {
  public:
   explicit Generator(std::uint64_t seed) : random_(seed) {}
 
-  long Uniform(long low, long high) { return std::uniform_int_distribution<long>(low, high)(random_); }
+  long Uniform(long low, long high) {
+    return std::uniform_int_distribution<long>(low, high)(random_);
+  }
 
   std::string Digits(long count) {
     std::string digits;
@@ -152,11 +154,13 @@ TEST(Differential, ConversionNearBinaryBoundaries) {
       std::numeric_limits<long double>::max(),
   };
   for (const long double boundary : boundaries) {
-    for (int i = 0; i < 40; ++i) ExpectConversionAgrees(g.Near(exact(boundary), g.Uniform(14, 40)), true);
+    for (int i = 0; i < 40; ++i)
+      ExpectConversionAgrees(g.Near(exact(boundary), g.Uniform(14, 40)), true);
   }
   for (int i = 0; i < 800; ++i) {  // powers of two, where double rounding shows
     const long double power = std::ldexp(1.0L, static_cast<int>(g.Uniform(-1070, 1023)));
-    const long double mid = power * (1 + std::ldexp(1.0L, -53) * static_cast<long double>(g.Uniform(-3, 3)));
+    const long double mid =
+        power * (1 + std::ldexp(1.0L, -53) * static_cast<long double>(g.Uniform(-3, 3)));
     ExpectConversionAgrees(g.Near(exact(mid), g.Uniform(15, 30)), true);
   }
   for (int i = 0; i < 400; ++i) {  // halfway between neighbouring doubles
@@ -180,7 +184,8 @@ TEST(Differential, RoundAgreesWithTheExactModel) {
         v = std::nextafter(v, g.Uniform(0, 1) ? HUGE_VAL : -HUGE_VAL);
         break;
       default:  // near the ends of the 64-bit range
-        v = std::ldexp(1.0, 63) / (i % 2 ? 25 : 100) * (1 + static_cast<double>(g.Uniform(-8, 8)) * 1e-16);
+        v = std::ldexp(1.0, 63) / (i % 2 ? 25 : 100) *
+            (1 + static_cast<double>(g.Uniform(-8, 8)) * 1e-16);
         v = g.Uniform(0, 1) ? v : -v;
         break;
     }
@@ -211,7 +216,8 @@ TEST(Differential, ResultTextsAgreeWithTheExactModel) {
     }
     EXPECT_EQ(FloatToStr(static_cast<Extended>(r) / 100), ModelResultText(r, ",")) << r;
   }
-  for (const std::int64_t r : {INT64_MIN, INT64_MIN + 1, INT64_MAX, INT64_MAX - 1, std::int64_t{0}}) {
+  for (const std::int64_t r :
+       {INT64_MIN, INT64_MIN + 1, INT64_MAX, INT64_MAX - 1, std::int64_t{0}}) {
     EXPECT_EQ(FloatToStr(static_cast<Extended>(r) / 100), ModelResultText(r, ",")) << r;
   }
   DefaultFormatSettings = {};

@@ -10,7 +10,9 @@
 namespace {
 
 // The result text of the run: FloatToStr(Round(100 v) / 100), the quotient in extended.
-std::string ResultText(std::int64_t r) { return FloatToStr(static_cast<Extended>(r) / 100); }
+std::string ResultText(std::int64_t r) {
+  return FloatToStr(static_cast<Extended>(r) / 100);
+}
 
 class FloatToStrTest : public ::testing::Test {
  protected:

@@ -15,9 +15,20 @@ struct TRoundRow {
 
 TEST(Round, GoesToTheNearestIntegerTiesToEven) {
   const TRoundRow rows[] = {
-      {12.5L, 12},  {37.5L, 38}, {-12.5L, -12}, {0.5L, 0},     {-0.5L, 0},       {1.5L, 2},
-      {-1.5L, -2},  {2.4999L, 2}, {2.5001L, 3},  {-0.0L, 0},    {-0.4L, 0},       {0.7L, 1},
-      {-0.7L, -1},      {std::ldexp(1.0L, 62) + 0.5L, (std::int64_t{1} << 62)},
+      {12.5L, 12},
+      {37.5L, 38},
+      {-12.5L, -12},
+      {0.5L, 0},
+      {-0.5L, 0},
+      {1.5L, 2},
+      {-1.5L, -2},
+      {2.4999L, 2},
+      {2.5001L, 3},
+      {-0.0L, 0},
+      {-0.4L, 0},
+      {0.7L, 1},
+      {-0.7L, -1},
+      {std::ldexp(1.0L, 62) + 0.5L, (std::int64_t{1} << 62)},
       {std::ldexp(1.0L, 62) + 1.5L, (std::int64_t{1} << 62) + 2},
       {std::ldexp(1.0L, 63) - 1, INT64_MAX},
       {-std::ldexp(1.0L, 63), INT64_MIN},
@@ -37,9 +48,14 @@ TEST(Round, ProductsOfPlotAndResultScale) {
 }
 
 TEST(Round, RefusesValuesOutsideSixtyFourBits) {
-  const Extended refused[] = {std::ldexp(1.0L, 63), std::ldexp(1.0L, 63) - 0.5L,
-                              -std::ldexp(1.0L, 63) - 1, Extended{1e17} * 100, 1e300L,
-                              -1e4000L, HUGE_VALL, NAN};
+  const Extended refused[] = {std::ldexp(1.0L, 63),
+                              std::ldexp(1.0L, 63) - 0.5L,
+                              -std::ldexp(1.0L, 63) - 1,
+                              Extended{1e17} * 100,
+                              1e300L,
+                              -1e4000L,
+                              HUGE_VALL,
+                              NAN};
   for (const Extended t : refused) EXPECT_THROW(Round(t), EInvalidOp) << t;
 }
 

@@ -54,9 +54,9 @@ TEST(TextToFloat, FollowsTheSeparatorsOfEachSetting) {
 }
 
 TEST(TextToFloat, RefusesEveryOtherNotationInEverySetting) {
-  const char* refused[] = {"",    " ",   "\t",   "Inf", "NaN",    "inf", "1e",   "e5",
-                           "1e+", "+",   "-",    ".",   ",",      "1 000", "$10", "0x10",
-                           "- 1", "1e 5", "1..2", "--1", "1e--5", "1x",  "\u0661", "1.5\u00B2"};
+  const char* refused[] = {"",    " ",    "\t",   "Inf", "NaN",   "inf",   "1e",     "e5",
+                           "1e+", "+",    "-",    ".",   ",",     "1 000", "$10",    "0x10",
+                           "- 1", "1e 5", "1..2", "--1", "1e--5", "1x",    "\u0661", "1.5\u00B2"};
   for (const auto* settings : {&kPointComma, &kCommaNoBreakSpace, &kCommaPoint}) {
     for (const char* text : refused) {
       EXPECT_EQ(Convert(text, *settings), std::nullopt) << '"' << text << '"';

@@ -8,10 +8,12 @@ namespace {
 TEST(Utf8, DecodesCharactersAndReplacesMalformedBytes) {
   EXPECT_EQ(DecodeUtf8("a\u00A0\u202F\U0001F600"), (std::u32string{U'a', 0xA0, 0x202F, 0x1F600}));
   EXPECT_EQ(DecodeUtf8("\xC3"), std::u32string{0xFFFD});                   // cut short
-  EXPECT_EQ(DecodeUtf8("\xC0\xAF"), (std::u32string{0xFFFD, 0xFFFD}));      // overlong
+  EXPECT_EQ(DecodeUtf8("\xC0\xAF"), (std::u32string{0xFFFD, 0xFFFD}));     // overlong
   EXPECT_EQ(DecodeUtf8("\xED\xA0\x80"), (std::u32string(3, 0xFFFD)));      // surrogate
   EXPECT_EQ(DecodeUtf8("\xF4\x90\x80\x80"), (std::u32string(4, 0xFFFD)));  // past U+10FFFF
-  EXPECT_EQ(DecodeUtf8("\xE2\x82" "1"), (std::u32string{0xFFFD, 0xFFFD, U'1'}));
+  EXPECT_EQ(DecodeUtf8("\xE2\x82"
+                       "1"),
+            (std::u32string{0xFFFD, 0xFFFD, U'1'}));
 }
 
 TEST(Utf8, EncodesWhatItDecodes) {

@@ -55,7 +55,8 @@ TEST(StrokeSegment, ThreePixelHorizontalLineHasSquareEnds) {
   StrokeSegment(raster, 10, 10, 20, 10, 3, clBlue);
   for (int y = 0; y < 20; ++y) {
     for (int x = 0; x < 40; ++x) {
-      EXPECT_EQ(raster.Pixel(x, y) == clBlue, x >= 9 && x <= 21 && y >= 9 && y <= 11) << x << "," << y;
+      EXPECT_EQ(raster.Pixel(x, y) == clBlue, x >= 9 && x <= 21 && y >= 9 && y <= 11)
+          << x << "," << y;
     }
   }
 }

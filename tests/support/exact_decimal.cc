@@ -48,7 +48,8 @@ std::optional<std::int64_t> ModelRound(const mpq_class& value) {
   mpz_class floor_value;
   mpz_fdiv_q(floor_value.get_mpz_t(), value.get_num_mpz_t(), value.get_den_mpz_t());
   const mpq_class fraction = value - floor_value;
-  if (fraction > mpq_class(1, 2) || (fraction == mpq_class(1, 2) && mpz_odd_p(floor_value.get_mpz_t()))) {
+  if (fraction > mpq_class(1, 2) ||
+      (fraction == mpq_class(1, 2) && mpz_odd_p(floor_value.get_mpz_t()))) {
     ++floor_value;
   }
   if (floor_value < FromInt64(INT64_MIN) || floor_value > FromInt64(INT64_MAX)) return std::nullopt;

@@ -34,8 +34,7 @@ std::optional<TExactFloat> RoundToFormat(const mpq_class& q, bool negative,
   const long quantum = std::max(FloorLog2(magnitude) - (format.Precision - 1), format.MinQuantum);
   const mpq_class scaled = magnitude / PowerOfTwo(quantum);
   mpz_class t, remainder;
-  mpz_tdiv_qr(t.get_mpz_t(), remainder.get_mpz_t(), scaled.get_num_mpz_t(),
-              scaled.get_den_mpz_t());
+  mpz_tdiv_qr(t.get_mpz_t(), remainder.get_mpz_t(), scaled.get_num_mpz_t(), scaled.get_den_mpz_t());
   const int half = cmp(2 * remainder, scaled.get_den());
   if (half > 0 || (half == 0 && mpz_odd_p(t.get_mpz_t()))) ++t;
 
@@ -71,4 +70,6 @@ long double ToLongDouble(const TExactFloat& x) {
   return x.Negative ? -magnitude : magnitude;
 }
 
-double ToDouble(const TExactFloat& x) { return static_cast<double>(ToLongDouble(x)); }
+double ToDouble(const TExactFloat& x) {
+  return static_cast<double>(ToLongDouble(x));
+}
