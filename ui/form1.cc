@@ -63,20 +63,20 @@ TForm1::TForm1(TEventGuard guard, QWidget* parent) : QWidget(parent), guard_(std
 
 void TForm1::CreateControls() {
   std::map<int, QWidget*> tab_stops;
-  for (const TControlSpec& spec : kForm1Controls) {
-    const QString text = QString::fromUtf8(spec.Text);
+  for (const TControlRow& row : kForm1Controls) {
+    const QString text = QString::fromUtf8(row.Text);
     QWidget* control = nullptr;
-    switch (spec.Kind) {
+    switch (row.Kind) {
       case TControlKind::Label: {
         QLabel* label = CreateLabel(text, this);
-        if (const int i = IndexOf(kResultLabelNames, spec.Name); i >= 0) results_[i] = label;
+        if (const int i = IndexOf(kResultLabelNames, row.Name); i >= 0) results_[i] = label;
         control = label;
         break;
       }
       case TControlKind::Edit: {
         QLineEdit* edit = CreateEdit(this);
-        edit->setAccessibleName(QString::fromUtf8(spec.AccessibleName));
-        edits_[IndexOf(kFieldNames, spec.Name)] = edit;
+        edit->setAccessibleName(QString::fromUtf8(row.AccessibleName));
+        edits_[IndexOf(kFieldNames, row.Name)] = edit;
         control = edit;
         break;
       }
@@ -90,10 +90,10 @@ void TForm1::CreateControls() {
         control = new TPanel(text, this);
         break;
     }
-    control->setObjectName(QString::fromUtf8(spec.Name));
-    control->setGeometry(spec.Bounds.Left, spec.Bounds.Top, spec.Bounds.Width, spec.Bounds.Height);
-    if (spec.Kind == TControlKind::Label) control->adjustSize();  // sizes itself to its text
-    if (spec.TabOrder >= 0) tab_stops[spec.TabOrder] = control;
+    control->setObjectName(QString::fromUtf8(row.Name));
+    control->setGeometry(row.Bounds.Left, row.Bounds.Top, row.Bounds.Width, row.Bounds.Height);
+    if (row.Kind == TControlKind::Label) control->adjustSize();  // sizes itself to its text
+    if (row.TabOrder >= 0) tab_stops[row.TabOrder] = control;
   }
   for (auto it = tab_stops.begin(); std::next(it) != tab_stops.end(); ++it) {
     setTabOrder(it->second, std::next(it)->second);

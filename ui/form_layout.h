@@ -10,7 +10,7 @@ struct TControlBounds {
   int Left, Top, Width, Height;  // client pixels; a label's size follows its text
 };
 
-struct TControlSpec {
+struct TControlRow {
   const char* Name;
   TControlKind Kind;
   TControlBounds Bounds;
@@ -25,7 +25,7 @@ inline constexpr TControlKind kLabel = TControlKind::Label, kEdit = TControlKind
                               kButton = TControlKind::Button, kImage = TControlKind::Image,
                               kPanel = TControlKind::Panel;
 
-inline constexpr std::array<TControlSpec, 35> kForm1Controls = {{
+inline constexpr std::array<TControlRow, 35> kForm1Controls = {{
     {"Label1",  kLabel,  {8, 16, 254, 16},     "                    Неграниченный рост                         ", -1, ""},
     {"Label2",  kLabel,  {8, 80, 248, 16},     "                    Ограниченный рост                         ", -1, ""},
     {"Label3",  kLabel,  {8, 136, 227, 16},    "            Ограниченный рост  с отловом     ", -1, ""},
