@@ -49,7 +49,6 @@ class TApplication {
   int RunStartup(const std::function<void()>& startup);
 
   bool Terminated() const { return terminated_; }
-  bool Initialized() const { return initialized_; }
   QWidget* MainForm() const { return main_form_; }
 
  private:
