@@ -2,10 +2,10 @@
 # Library dependencies are computed by dpkg-shlibdeps; what the program loads at run time
 # without linking it is named here: Qt's platform plugins (xcb) and a font.
 set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME talovir)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "talovir developers <talovir@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Calculator for discrete-time population dynamics")
+set(CPACK_PACKAGE_NAME ${TALOVIR_NAME})
+set(CPACK_PACKAGE_VERSION ${TALOVIR_VERSION})
+set(CPACK_PACKAGE_CONTACT "${TALOVIR_CONTACT}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${TALOVIR_SUMMARY}")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "Iterates four population models (unbounded growth, limited growth, limited growth with
 harvesting, prey and predators) in exact extended-precision arithmetic, draws their

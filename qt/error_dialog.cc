@@ -1,0 +1,76 @@
+#include "qt/error_dialog.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "shell/message_box.h"
+
+namespace {
+constexpr int kTextWidth = 420;
+constexpr double kMostOfScreenHeight = 0.6;
+// Beyond this length (a pasted field text) lines break anywhere: looking for word
+// boundaries in one long word would keep the dialog from opening for seconds.
+constexpr qsizetype kLongText = 4096;
+
+// The text, read-only and plain: as tall as it needs, up to most of the screen, so that the
+// buttons stay in reach however long a pasted field text is; longer text scrolls.
+QTextEdit* CreateTextView(const QString& text, QWidget* parent) {
+  auto* view = new QTextEdit(parent);
+  view->setObjectName(QStringLiteral("ErrorText"));
+  view->setReadOnly(true);
+  view->setAcceptRichText(false);
+  view->setPlainText(text);
+  view->setFrameShape(QFrame::NoFrame);
+  view->setWordWrapMode(text.size() > kLongText ? QTextOption::WrapAnywhere
+                                                : QTextOption::WrapAtWordBoundaryOrAnywhere);
+  view->viewport()->setAutoFillBackground(false);
+
+  view->document()->setTextWidth(kTextWidth);
+  const int needed = static_cast<int>(std::ceil(view->document()->size().height()));
+  const int most =
+      static_cast<int>(parent->screen()->availableGeometry().height() * kMostOfScreenHeight);
+  const int scroll_bar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  view->setFixedSize(kTextWidth + scroll_bar, std::min(needed, most));
+  return view;
+}
+}  // namespace
+
+int ShowErrorDialog(QWidget* owner, const QString& text, const QString& caption) {
+  QDialog dialog(owner);
+  dialog.setObjectName(QStringLiteral("ErrorDialog"));
+  dialog.setWindowTitle(caption);
+  dialog.setModal(true);
+
+  auto* icon = new QLabel(&dialog);
+  const int icon_size = dialog.style()->pixelMetric(QStyle::PM_MessageBoxIconSize);
+  icon->setPixmap(dialog.style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(icon_size));
+  icon->setAlignment(Qt::AlignTop);
+
+  auto* buttons = new QDialogButtonBox(&dialog);
+  QPushButton* ok = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
+  buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+  ok->setDefault(true);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+
+  auto* row = new QHBoxLayout;
+  row->addWidget(icon);
+  row->addWidget(CreateTextView(text, &dialog));
+  auto* column = new QVBoxLayout(&dialog);
+  column->addLayout(row);
+  column->addWidget(buttons);
+  column->setSizeConstraint(QLayout::SetFixedSize);
+
+  ok->setFocus();
+  return dialog.exec() == QDialog::Accepted ? kAnswerOk : kAnswerCancel;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "model/run_window.h"
+
+// What a control of the layout table is to the run: one of the nine fields, one of the
+// five result labels, or neither.
+std::optional<TField> FieldOfControl(std::string_view name);
+std::optional<TResultLabel> ResultLabelOfControl(std::string_view name);
