@@ -190,7 +190,7 @@ TEST(Differential, RoundAgreesWithTheExactModel) {
         break;
     }
     for (const int scale : {25, 100}) {
-      const auto expected = ModelRound(mpq_class(v) * scale);
+      const auto expected = ModelRound(FromLongDouble(v).Value() * scale);
       std::optional<std::int64_t> actual;
       try {
         actual = Round(static_cast<Extended>(v) * scale);
