@@ -5,13 +5,13 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # Debian 12 packages: the toolchain, Qt 6 Widgets with its X11 platform plugin, the test
-# libraries (GoogleTest, GMP for the exact model), Xvfb and X11 for the desktop smoke test,
-# the validators of the installed desktop entry and metainfo, and dpkg-shlibdeps for the
-# package.
+# libraries (GoogleTest, Boost.Multiprecision for the exact model), Xvfb and X11 for the
+# desktop smoke test, the validators of the installed desktop entry and metainfo, and
+# dpkg-shlibdeps for the package.
 TALOVIR_PACKAGES=(
   cmake g++ ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
-  libgtest-dev libgmock-dev libgmp-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libboost-dev libbenchmark-dev
   xvfb xauth libx11-dev
   desktop-file-utils appstream file dpkg-dev
 )

@@ -140,6 +140,11 @@ TEST(Differential, ConversionAndStoreAgreeWithTheExactModel) {
     const long limit = g.Uniform(0, 1) == 1 ? 4930 : 4950;
     ExpectConversionAgrees(g.Parts(g.Uniform(1, 30), g.Uniform(-limit - 30, limit + 30)), false);
   }
+  for (int i = 0; i < 400; ++i) {  // within a few dozen of those limits, above and below
+    const long limit = g.Uniform(0, 1) == 1 ? 4930 : 4950;
+    const long exponent = (g.Uniform(0, 1) == 1 ? limit : -limit) + g.Uniform(-40, 40);
+    ExpectConversionAgrees(g.Parts(g.Uniform(1, 30), exponent), true);
+  }
 }
 
 TEST(Differential, ConversionNearBinaryBoundaries) {
@@ -173,6 +178,17 @@ TEST(Differential, ConversionNearBinaryBoundaries) {
 
 TEST(Differential, RoundAgreesWithTheExactModel) {
   Generator g(11);
+  const auto expect_agrees = [](double v) {
+    for (const int scale : {25, 100}) {
+      const auto expected = ModelRound(FromLongDouble(v).Value() * scale);
+      std::optional<std::int64_t> actual;
+      try {
+        actual = Round(static_cast<Extended>(v) * scale);
+      } catch (const EInvalidOp&) {
+      }
+      EXPECT_EQ(actual, expected) << v << " * " << scale;
+    }
+  };
   for (int i = 0; i < 4000; ++i) {
     double v = 0;
     switch (i % 3) {
@@ -189,15 +205,10 @@ TEST(Differential, RoundAgreesWithTheExactModel) {
         v = g.Uniform(0, 1) ? v : -v;
         break;
     }
-    for (const int scale : {25, 100}) {
-      const auto expected = ModelRound(mpq_class(v) * scale);
-      std::optional<std::int64_t> actual;
-      try {
-        actual = Round(static_cast<Extended>(v) * scale);
-      } catch (const EInvalidOp&) {
-      }
-      EXPECT_EQ(actual, expected) << v << " * " << scale;
-    }
+    expect_agrees(v);
+  }
+  for (int i = 0; i < 400; ++i) {  // exact ties: odd halves times 25, odd eighths times 100
+    expect_agrees(static_cast<double>(2 * g.Uniform(-100000, 100000) + 1) / (i % 2 ? 2 : 8));
   }
 }
 

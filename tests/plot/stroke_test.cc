@@ -2,21 +2,27 @@
 
 #include <gtest/gtest.h>
 
-#include <gmpxx.h>
-
 #include <random>
+
+#include "tests/support/exact_float.h"
 
 namespace {
 
-// The rule read literally: the nearest point of the segment found in exact rationals, and
-// its distance compared with half the width.
+// The rule read literally: the nearest point of the segment, a + t (b - a) with t the
+// projection num / len2 held to [0, 1], and its distance compared with half the width. All
+// in exact integers: the interior case is scaled by len2 and the comparison by 4, so no
+// rational is formed.
 bool ReferenceCovers(int px, int py, int ax, int ay, int bx, int by, int width) {
-  const mpq_class dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
-  mpq_class t = len2 == 0 ? mpq_class(0) : mpq_class(((px - ax) * dx + (py - ay) * dy) / len2);
-  t = t < 0 ? mpq_class(0) : t > 1 ? mpq_class(1) : t;
-  const mpq_class ex = ax + t * dx - px, ey = ay + t * dy - py;
-  const mpq_class half = mpq_class(width < 1 ? 1 : width, 2);
-  return ex * ex + ey * ey <= half * half;
+  using Z = TExactInteger;
+  const Z dx = Z(bx) - ax, dy = Z(by) - ay, len2 = dx * dx + dy * dy;
+  const Z num = (Z(px) - ax) * dx + (Z(py) - ay) * dy;
+  const Z w = width < 1 ? 1 : width;
+  const auto within = [&](const Z& ex, const Z& ey, const Z& scale) {
+    return 4 * (ex * ex + ey * ey) <= w * w * scale * scale;
+  };
+  if (len2 == 0 || num <= 0) return within(Z(ax) - px, Z(ay) - py, 1);  // t = 0
+  if (num >= len2) return within(Z(bx) - px, Z(by) - py, 1);            // t = 1
+  return within((Z(ax) - px) * len2 + num * dx, (Z(ay) - py) * len2 + num * dy, len2);
 }
 
 void ExpectMatchesReference(int ax, int ay, int bx, int by, int width) {

@@ -26,7 +26,7 @@ struct TExpectedStore {
 TExpectedStore ModelDecimalStore(const TDecimalParts& parts);
 
 // The nearest integer to the exact rational, ties to even; nothing outside 64 bits.
-std::optional<std::int64_t> ModelRound(const mpq_class& value);
+std::optional<std::int64_t> ModelRound(const TExactRational& value);
 
 // The result text of R/100 with "." (or the given separator text) as the decimal mark.
 std::string ModelResultText(std::int64_t r, const std::string& separator);

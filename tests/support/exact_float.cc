@@ -1,46 +1,58 @@
 #include "tests/support/exact_float.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
-mpq_class PowerOfTwo(long e) {
-  mpz_class p = 1;
-  mpz_mul_2exp(p.get_mpz_t(), p.get_mpz_t(), static_cast<mp_bitcnt_t>(e < 0 ? -e : e));
-  return e < 0 ? mpq_class(1, p) : mpq_class(p);
+// floor(log2 i) for i > 0.
+long FloorLog2(const TExactInteger& i) {
+  return static_cast<long>(boost::multiprecision::msb(i));
 }
 
-// floor(log2 q) for q > 0.
-long FloorLog2(const mpq_class& q) {
-  long e = static_cast<long>(mpz_sizeinbase(q.get_num_mpz_t(), 2)) -
-           static_cast<long>(mpz_sizeinbase(q.get_den_mpz_t(), 2));
-  while (q < PowerOfTwo(e)) --e;
-  while (q >= PowerOfTwo(e + 1)) ++e;
-  return e;
+TExactInteger PowerOfTwo(long e) {
+  return TExactInteger(1) << static_cast<unsigned>(e);
 }
 }  // namespace
 
-mpq_class TExactFloat::Value() const {
-  mpq_class v(Mantissa);
-  v *= PowerOfTwo(Exponent);
-  return Negative ? mpq_class(-v) : v;
+TExactRational TExactFloat::Value() const {
+  const TExactInteger m = Negative ? TExactInteger(-Mantissa) : Mantissa;
+  if (Exponent >= 0) return TExactRational(TExactInteger(m << static_cast<unsigned>(Exponent)));
+  return TExactRational(m, PowerOfTwo(-Exponent));
 }
 
-std::optional<TExactFloat> RoundToFormat(const mpq_class& q, bool negative,
+std::optional<TExactFloat> RoundToFormat(const TExactRational& q, bool negative,
                                          const TFloatFormat& format) {
-  const mpq_class magnitude = abs(q);
+  return RoundToFormat(numerator(q), denominator(q), 0, negative, format);
+}
+
+std::optional<TExactFloat> RoundToFormat(const TExactInteger& numerator,
+                                         const TExactInteger& denominator, long exponent,
+                                         bool negative, const TFloatFormat& format) {
+  const TExactInteger n = abs(numerator), d = abs(denominator);
   TExactFloat out{negative, 0, format.MinQuantum};
-  if (magnitude == 0) return out;
+  if (n == 0) return out;
 
-  const long quantum = std::max(FloorLog2(magnitude) - (format.Precision - 1), format.MinQuantum);
-  const mpq_class scaled = magnitude / PowerOfTwo(quantum);
-  mpz_class t, remainder;
-  mpz_tdiv_qr(t.get_mpz_t(), remainder.get_mpz_t(), scaled.get_num_mpz_t(), scaled.get_den_mpz_t());
-  const int half = cmp(2 * remainder, scaled.get_den());
-  if (half > 0 || (half == 0 && mpz_odd_p(t.get_mpz_t()))) ++t;
+  // e = floor(log2(n / d)): n / d lies in [2^e, 2^(e+1)).
+  long e = FloorLog2(n) - FloorLog2(d);
+  const auto at_least = [&](long k) {  // n / d >= 2^k
+    return k >= 0 ? n >= (d << static_cast<unsigned>(k)) : (n << static_cast<unsigned>(-k)) >= d;
+  };
+  if (!at_least(e)) --e;
 
+  // t = n / d * 2^(exponent - quantum), an integer part and a remainder over its divisor.
+  const long quantum = std::max(e + exponent - (format.Precision - 1), format.MinQuantum);
+  const long shift = exponent - quantum;
+  const TExactInteger dividend = shift >= 0 ? TExactInteger(n << static_cast<unsigned>(shift)) : n;
+  const TExactInteger divisor = shift < 0 ? TExactInteger(d << static_cast<unsigned>(-shift)) : d;
+  TExactInteger t, remainder;
+  boost::multiprecision::divide_qr(dividend, divisor, t, remainder);
+  const TExactInteger twice = remainder << 1;
+  if (twice > divisor || (twice == divisor && bit_test(t, 0))) ++t;
+
+  if (t != 0 && FloorLog2(t) + quantum >= format.MaxExponent) return std::nullopt;
   out.Mantissa = t;
   out.Exponent = quantum;
-  if (abs(out.Value()) >= PowerOfTwo(format.MaxExponent)) return std::nullopt;
   return out;
 }
 
@@ -48,25 +60,17 @@ TExactFloat FromLongDouble(long double x) {
   TExactFloat out{std::signbit(x), 0, 0};
   int e = 0;
   const long double fraction = std::frexp(std::fabs(x), &e);
-  const auto bits = static_cast<unsigned long long>(std::ldexp(fraction, 64));
-  out.Mantissa = mpz_class(static_cast<unsigned long>(bits >> 32)) << 32;
-  out.Mantissa += static_cast<unsigned long>(bits & 0xFFFFFFFFu);
+  out.Mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
   out.Exponent = e - 64;
   return out;
 }
 
 long double ToLongDouble(const TExactFloat& x) {
-  mpz_class m = x.Mantissa;
-  long e = x.Exponent;
-  while (mpz_sizeinbase(m.get_mpz_t(), 2) > 64) {  // only trailing zeros are dropped here
-    m >>= 1;
-    ++e;
-  }
-  const mpz_class high = m >> 32;
-  const mpz_class low = m - (high << 32);
-  const long double mantissa = std::ldexp(static_cast<long double>(high.get_ui()), 32) +
-                               static_cast<long double>(low.get_ui());
-  const long double magnitude = std::ldexp(mantissa, static_cast<int>(e));
+  // Only trailing zeros are dropped to fit 64 bits.
+  const long drop = x.Mantissa == 0 ? 0 : std::max(FloorLog2(x.Mantissa) - 63, 0L);
+  const TExactInteger m = x.Mantissa >> static_cast<unsigned>(drop);
+  const long double mantissa = static_cast<long double>(m.convert_to<std::uint64_t>());
+  const long double magnitude = std::ldexp(mantissa, static_cast<int>(x.Exponent + drop));
   return x.Negative ? -magnitude : magnitude;
 }
 

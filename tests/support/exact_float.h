@@ -1,18 +1,23 @@
 #pragma once
 
-#include <gmpxx.h>
+#include <boost/multiprecision/cpp_int.hpp>
 
 #include <optional>
+
+// Exact integers and rationals of any size (Boost.Multiprecision, header-only, so the model
+// builds for every target the program does).
+using TExactInteger = boost::multiprecision::cpp_int;
+using TExactRational = boost::multiprecision::cpp_rational;
 
 // A binary floating-point value held exactly, (-1)^Negative * Mantissa * 2^Exponent,
 // and rounding of exact rationals to a format: the reference the hardware is tested
 // against.
 struct TExactFloat {
   bool Negative = false;
-  mpz_class Mantissa = 0;
+  TExactInteger Mantissa = 0;
   long Exponent = 0;
 
-  mpq_class Value() const;
+  TExactRational Value() const;
 };
 
 struct TFloatFormat {
@@ -26,10 +31,17 @@ inline constexpr TFloatFormat kDoubleFormat{53, -1074, 1024};
 
 // q rounded to the format, nearest with ties to even; nothing where it rounds beyond the
 // largest finite value. A zero result carries the sign given.
-std::optional<TExactFloat> RoundToFormat(const mpq_class& q, bool negative,
+std::optional<TExactFloat> RoundToFormat(const TExactRational& q, bool negative,
                                          const TFloatFormat& format);
 
-// Conversions to and from the hardware types, both exact.
+// The same for |numerator / denominator| * 2^exponent. The power of two stays apart from
+// the ratio, so that products and quotients of floating-point values round without
+// forming their huge exact rationals.
+std::optional<TExactFloat> RoundToFormat(const TExactInteger& numerator,
+                                         const TExactInteger& denominator, long exponent,
+                                         bool negative, const TFloatFormat& format);
+
+// Conversions to and from the hardware types, all exact.
 TExactFloat FromLongDouble(long double x);
 long double ToLongDouble(const TExactFloat& x);
 double ToDouble(const TExactFloat& x);
