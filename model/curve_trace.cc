@@ -27,24 +27,25 @@ std::array<TCurveTrace, M> TraceRecurrence(TRecurrence recurrence,
     traces[j].Fault = std::move(fault);
     live[j] = false;
   };
-  const auto record_last = [&](std::int32_t I) {
+  const auto record_last = [&](std::int64_t I) {
     for (std::size_t j = 0; j < M; ++j) {
       if (!live[j]) continue;
       last_value[j] = ValueOf(p, plotted[j]);
-      last_step[j] = I;
+      last_step[j] = static_cast<std::int32_t>(I);
     }
   };
 
   const std::int32_t N = limits.N;
   std::optional<TCycleDetector> cycle;
-  for (std::int32_t I = 1; I <= N; ++I) {
+  // Counted in 64 bits: with N = INT32_MAX a 32-bit I <= N would never end.
+  for (std::int64_t I = 1; I <= N; ++I) {
     for (std::size_t j = 0; j < M; ++j) {
       if (!live[j]) continue;
       const double v = ValueOf(p, plotted[j]);
       if (PointYFails(v)) {
         fail(j, std::make_exception_ptr(EInvalidOp()));
       } else if (I <= limits.DrawnSteps) {
-        traces[j].Points.push_back({PointX(I), PointY(v)});
+        traces[j].Points.push_back({PointX(static_cast<std::int32_t>(I)), PointY(v)});
       }
     }
     record_last(I);
