@@ -1,5 +1,6 @@
 #include "model/curve_trace.h"
 
+#include <cfenv>
 #include <iterator>
 
 #include "model/recurrence.h"
@@ -39,6 +40,9 @@ class TJobsTracer {
         const std::int64_t done = kKernels[mask](k_, s_, steps);
         I += done;
         if (done == steps) continue;
+        // The step left over may have overflowed in the hot loop, which stores first and
+        // checks after: clear what that left in the status flags.
+        std::feclearexcept(FE_ALL_EXCEPT);
       }
       CarefulStep(I);
       ++I;
