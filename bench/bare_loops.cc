@@ -32,6 +32,36 @@ std::array<TPopulation, 4> BareLoop(const TCoefficients& k, const TPopulation& s
   return {{{X1, start.Y}, {X2, start.Y}, {X3, start.Y}, {X, Y}}};
 }
 
+namespace {
+void CheckBits(double stored) {
+  if (StoreOverflowed(stored)) throw EOverflow();
+  if (MagnitudeBits(stored) > kPlottableBits) throw EInvalidOp();
+}
+}  // namespace
+
+std::array<TPopulation, 4> BareLoopTuned(const TCoefficients& k, const TPopulation& start,
+                                         std::int32_t N) {
+  const double A = k.A, B = k.B, C = k.C, D = k.D, F = k.F, G = k.G;
+  double X1 = start.X, X2 = start.X, X3 = start.X, X = start.X, Y = start.Y;
+  Extended x1 = X1, x2 = X2, x3 = X3, x = X, y = Y;
+  for (std::int64_t I = 1; I <= N; ++I) {
+    x1 = StoreAndReload(A * x1, X1);
+    x2 = StoreAndReload((A - x2 * B) * x2, X2);
+    x3 = StoreAndReload((A - x3 * B) * x3 - C, X3);
+    const Extended next = StoreAndReload(((A - x * B) * x - C) - (x * F) * y, X);
+    y = StoreAndReload((next * G) * y + y * D, Y);
+    x = next;
+    // The overflow check of each store and the range check of the next step's points, in
+    // one: a value that leaves the plot's range ends this loop either way.
+    CheckBits(X1);
+    CheckBits(X2);
+    CheckBits(X3);
+    CheckBits(X);
+    CheckBits(Y);
+  }
+  return {{{X1, start.Y}, {X2, start.Y}, {X3, start.Y}, {X, Y}}};
+}
+
 TPopulation PreyPredatorAlone(const TCoefficients& k, const TPopulation& start, std::int32_t N) {
   const double A = k.A, B = k.B, C = k.C, D = k.D, F = k.F, G = k.G;
   double X = start.X, Y = start.Y;

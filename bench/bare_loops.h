@@ -14,10 +14,14 @@
 std::array<TPopulation, 4> BareLoop(const TCoefficients& k, const TPopulation& start,
                                     std::int32_t N);
 
+// The same loop with the stores and checks made as cheap as they get without changing a
+// bit: each store rounds through one memory slot and is reloaded from it
+// (StoreAndReload), the checks are made on the stored bits, off the chains' paths.
+std::array<TPopulation, 4> BareLoopTuned(const TCoefficients& k, const TPopulation& start,
+                                         std::int32_t N);
+
 // The prey-predator recurrence alone, the longest of the four chains.
 TPopulation PreyPredatorAlone(const TCoefficients& k, const TPopulation& start, std::int32_t N);
 
-// The same chain as short as it gets without changing a bit: each store rounds through
-// one memory slot and is reloaded from it (StoreAndReload), the checks are made on the
-// stored bits, off the chain's path.
+// The same chain with the stores and checks of BareLoopTuned: the floor of any run.
 TPopulation PreyPredatorChain(const TCoefficients& k, const TPopulation& start, std::int32_t N);

@@ -63,7 +63,7 @@ void Transcription(TRunWindow& window) {
 }
 
 // The baselines on the coefficients and start of the fields.
-enum class TBaseline { BareLoop, PreyPredatorAlone, PreyPredatorChain };
+enum class TBaseline { BareLoop, BareLoopTuned, PreyPredatorAlone, PreyPredatorChain };
 
 void BaselineCase(benchmark::State& state, TBaseline baseline, const TFields& f) {
   SetFloatingPointEnvironment();
@@ -77,6 +77,9 @@ void BaselineCase(benchmark::State& state, TBaseline baseline, const TFields& f)
     switch (baseline) {
       case TBaseline::BareLoop:
         benchmark::DoNotOptimize(BareLoop(k, start, N));
+        break;
+      case TBaseline::BareLoopTuned:
+        benchmark::DoNotOptimize(BareLoopTuned(k, start, N));
         break;
       case TBaseline::PreyPredatorAlone:
         benchmark::DoNotOptimize(PreyPredatorAlone(k, start, N));
@@ -99,6 +102,10 @@ BENCHMARK_CAPTURE(RunCase, worst_1e8_program, Program, Worst("100000000"))
 BENCHMARK_CAPTURE(BaselineCase, worst_1e8_bare_loop, TBaseline::BareLoop, Worst("100000000"))
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BaselineCase, worst_1e8_bare_loop_tuned, TBaseline::BareLoopTuned,
+                  Worst("100000000"))
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BaselineCase, worst_1e8_prey_predator_alone, TBaseline::PreyPredatorAlone,
                   Worst("100000000"))
     ->UseRealTime()
@@ -119,7 +126,7 @@ BENCHMARK_CAPTURE(RunCase, never_repeating_max_program, Program, NeverRepeating(
     ->UseRealTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BaselineCase, never_repeating_max_bare_loop, TBaseline::BareLoop,
+BENCHMARK_CAPTURE(BaselineCase, never_repeating_max_bare_loop_tuned, TBaseline::BareLoopTuned,
                   NeverRepeating("2147483647"))
     ->UseRealTime()
     ->Iterations(1)
