@@ -1,14 +1,18 @@
-// How long a press of the start button takes, per step of N, for the program's run and for
-// the run transcribed step by step (the reference of the tests), measured side by side.
+// How long a press of the start button takes, per step of N: the program's run beside two
+// baselines, the arithmetic alone (bare_loops.h) and the run transcribed step by step (the
+// reference of the tests). Cores are the process's: scripts/bench runs it under taskset.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstdint>
 #include <string>
 
+#include "bench/bare_loops.h"
 #include "model/population_run.h"
 #include "numeric/format_settings.h"
 #include "numeric/fp_environment.h"
+#include "numeric/str_to_int.h"
+#include "numeric/text_to_float.h"
 #include "tests/support/fake_window.h"
 #include "tests/support/reference_run.h"
 
@@ -16,9 +20,13 @@ namespace {
 
 using TFields = std::array<std::string, 9>;  // a, b, c, d, f, g, X1, Y1, N
 
-// Every curve goes through all N steps without repeating a state.
+// Every curve goes through all N steps without repeating a state: the worst case.
 TFields Worst(const std::string& n) {
   return {"0.99999999", "1", "0", "0.5", "0.1", "0.2", "0.3", "0.5", n};
+}
+// Curve 1 is constant at once; curves 2 to 5 decay like 1/n and never settle.
+TFields NeverRepeating(const std::string& n) {
+  return {"1", "0.5", "0", "0.9", "0.05", "0.05", "0.5", "0.5", n};
 }
 // Every curve settles on 0 within about 2 000 steps.
 TFields Convergent(const std::string& n) {
@@ -27,6 +35,12 @@ TFields Convergent(const std::string& n) {
 // Every curve falls into a 2-cycle at once.
 TFields Periodic(const std::string& n) {
   return {"-1", "0", "0.1", "1", "0", "0", "0.3", "0.5", n};
+}
+
+void CountSteps(benchmark::State& state, const std::string& n) {
+  state.counters["ns_per_step"] =
+      benchmark::Counter(std::stod(n) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void RunCase(benchmark::State& state, void (*Run)(TRunWindow&), const TFields& fields) {
@@ -38,42 +52,84 @@ void RunCase(benchmark::State& state, void (*Run)(TRunWindow&), const TFields& f
     Run(window);
     benchmark::DoNotOptimize(window.Captions);
   }
-  const double steps = std::stod(fields[8]);
-  state.counters["ns_per_step"] =
-      benchmark::Counter(steps * static_cast<double>(state.iterations()),
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  CountSteps(state, fields[8]);
 }
 
 void Program(TRunWindow& window) {
   PopulationRun(window);
 }
-void ProgramOnOneCore(TRunWindow& window) {
-  PopulationRun(window, {.ParallelFrom = INT32_MAX});
-}
 void Transcription(TRunWindow& window) {
   ReferenceRun(window);
 }
 
+// The baselines on the coefficients and start of the fields.
+enum class TBaseline { BareLoop, BareLoopTuned, PreyPredatorAlone, PreyPredatorChain };
+
+void BaselineCase(benchmark::State& state, TBaseline baseline, const TFields& f) {
+  SetFloatingPointEnvironment();
+  DefaultFormatSettings = {U'.', U','};
+  const TCoefficients k{StrToFloat(f[0]), StrToFloat(f[1]), StrToFloat(f[2]),
+                        StrToFloat(f[3]), StrToFloat(f[4]), StrToFloat(f[5])};
+  const TPopulation start{static_cast<double>(StrToFloat(f[6])),
+                          static_cast<double>(StrToFloat(f[7]))};
+  const std::int32_t N = StrToInt(f[8]);
+  for (auto _ : state) {
+    switch (baseline) {
+      case TBaseline::BareLoop:
+        benchmark::DoNotOptimize(BareLoop(k, start, N));
+        break;
+      case TBaseline::BareLoopTuned:
+        benchmark::DoNotOptimize(BareLoopTuned(k, start, N));
+        break;
+      case TBaseline::PreyPredatorAlone:
+        benchmark::DoNotOptimize(PreyPredatorAlone(k, start, N));
+        break;
+      case TBaseline::PreyPredatorChain:
+        benchmark::DoNotOptimize(PreyPredatorChain(k, start, N));
+        break;
+    }
+  }
+  CountSteps(state, f[8]);
+}
+
 }  // namespace
 
-// The worst case, where nothing can be skipped.
-BENCHMARK_CAPTURE(RunCase, worst_1e6_program, Program, Worst("1000000"))
+// The worst case, where nothing can be skipped: the program against both baselines. The
+// transcription takes about ten times longer; at 10^7 it gives its time per step.
+BENCHMARK_CAPTURE(RunCase, worst_1e8_program, Program, Worst("100000000"))
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunCase, worst_1e6_program_one_core, ProgramOnOneCore, Worst("1000000"))
+BENCHMARK_CAPTURE(BaselineCase, worst_1e8_bare_loop, TBaseline::BareLoop, Worst("100000000"))
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunCase, worst_1e6_transcription, Transcription, Worst("1000000"))
+BENCHMARK_CAPTURE(BaselineCase, worst_1e8_bare_loop_tuned, TBaseline::BareLoopTuned,
+                  Worst("100000000"))
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunCase, worst_1e7_program, Program, Worst("10000000"))
+BENCHMARK_CAPTURE(BaselineCase, worst_1e8_prey_predator_alone, TBaseline::PreyPredatorAlone,
+                  Worst("100000000"))
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunCase, worst_1e7_program_one_core, ProgramOnOneCore, Worst("10000000"))
+BENCHMARK_CAPTURE(BaselineCase, worst_1e8_prey_predator_chain, TBaseline::PreyPredatorChain,
+                  Worst("100000000"))
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RunCase, worst_1e7_transcription, Transcription, Worst("10000000"))
     ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+// Short runs, where the press and the worker thread's start weigh.
+BENCHMARK_CAPTURE(RunCase, worst_1e6_program, Program, Worst("1000000"))
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+// The largest N on a set that never repeats: every step taken, about a minute each.
+BENCHMARK_CAPTURE(RunCase, never_repeating_max_program, Program, NeverRepeating("2147483647"))
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BaselineCase, never_repeating_max_bare_loop_tuned, TBaseline::BareLoopTuned,
+                  NeverRepeating("2147483647"))
+    ->UseRealTime()
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 // The largest N, where the steady state is reached early. The transcription would take
 // minutes there; at 10^7 it gives its time per step.

@@ -1,97 +1,180 @@
 #include "model/curve_trace.h"
 
-#include <optional>
+#include <cfenv>
+#include <iterator>
 
-#include "model/cycle_detector.h"
+#include "model/recurrence.h"
+#include "model/step_kernel.h"
 #include "numeric/exceptions.h"
 
 namespace {
-constexpr std::int32_t kCancelCheckInterval = 1 << 16;
-
 double ValueOf(const TPopulation& p, TPlotted plotted) {
   return plotted == TPlotted::X ? p.X : p.Y;
 }
-}  // namespace
 
-template <std::size_t M>
-std::array<TCurveTrace, M> TraceRecurrence(TRecurrence recurrence,
-                                           const std::array<TPlotted, M>& plotted,
-                                           const TCoefficients& k, TPopulation p,
-                                           const TTraceLimits& limits) {
-  std::array<TCurveTrace, M> traces;
-  std::array<bool, M> live;
-  live.fill(true);
-  std::array<double, M> last_value{};       // each curve's last good point: its value
-  std::array<std::int32_t, M> last_step{};  // and its step, 0 for none
-  const auto fail = [&](std::size_t j, std::exception_ptr fault) {
-    traces[j].Fault = std::move(fault);
-    live[j] = false;
-  };
-  const auto record_last = [&](std::int32_t I) {
-    for (std::size_t j = 0; j < M; ++j) {
-      if (!live[j]) continue;
-      last_value[j] = ValueOf(p, plotted[j]);
-      last_step[j] = I;
-    }
-  };
-
-  const std::int32_t N = limits.N;
-  std::optional<TCycleDetector> cycle;
-  for (std::int32_t I = 1; I <= N; ++I) {
-    for (std::size_t j = 0; j < M; ++j) {
-      if (!live[j]) continue;
-      const double v = ValueOf(p, plotted[j]);
-      if (PointYFails(v)) {
-        fail(j, std::make_exception_ptr(EInvalidOp()));
-      } else if (I <= limits.DrawnSteps) {
-        traces[j].Points.push_back({PointX(I), PointY(v)});
-      }
-    }
-    record_last(I);
-    if (!live[0]) break;
-    try {
-      Step(recurrence, k, p);
-    } catch (...) {
-      const std::exception_ptr fault = std::current_exception();
-      for (std::size_t j = 0; j < M; ++j) {
-        if (live[j]) fail(j, fault);
-      }
-      break;
-    }
-
-    if (I < limits.DrawnSteps) continue;
-    if (!cycle) {
-      cycle.emplace(p);
-    } else if (cycle->Repeats(p)) {
-      if (I < N) {
-        // Forward to the state of the last point (after N - 1 updates), then one more.
-        const std::uint64_t to_last = static_cast<std::uint64_t>(N - 1 - I) % cycle->Period();
-        for (std::uint64_t s = 0; s < to_last; ++s) Step(recurrence, k, p);
-        record_last(N);
-        Step(recurrence, k, p);
-      }
-      break;
-    } else if (I % kCancelCheckInterval == 0 && limits.Cancelled &&
-               limits.Cancelled->load(std::memory_order_relaxed)) {
-      return traces;
-    }
-  }
-
-  for (std::size_t j = 0; j < M; ++j) {
-    if (last_step[j] > 0) traces[j].PenEnd = {PointX(last_step[j]), PointY(last_value[j])};
-    if (!live[j]) continue;
-    try {
-      traces[j].Result = ResultText(ValueOf(p, plotted[j]));
-    } catch (...) {
-      fail(j, std::current_exception());
-    }
-  }
-  return traces;
+bool SameBits(const TPopulation& a, const TPopulation& b) {
+  return step_kernel::SameBits(a.X, b.X) && step_kernel::SameBits(a.Y, b.Y);
 }
 
-template std::array<TCurveTrace, 1> TraceRecurrence<1>(TRecurrence, const std::array<TPlotted, 1>&,
-                                                       const TCoefficients&, TPopulation,
-                                                       const TTraceLimits&);
-template std::array<TCurveTrace, 2> TraceRecurrence<2>(TRecurrence, const std::array<TPlotted, 2>&,
-                                                       const TCoefficients&, TPopulation,
-                                                       const TTraceLimits&);
+class TJobsTracer {
+ public:
+  TJobsTracer(std::size_t first_job, std::size_t end_job, const TCoefficients& k,
+              const std::array<TPopulation, kJobs>& starts, const TTraceLimits& limits)
+      : first_job_(first_job), end_job_(end_job), k_(k), limits_(limits) {
+    s_.State = starts;
+    for (std::size_t j = first_job; j < end_job; ++j) stepping_[j] = true;
+    for (std::size_t c = FirstCurveOfJob(first_job); c < EndCurveOfJob(end_job - 1); ++c) {
+      live_[c] = true;
+    }
+  }
+
+  std::vector<TCurveTrace> Run() {
+    // Counted in 64 bits: with N = INT32_MAX a 32-bit I <= N would never end.
+    const std::int64_t N = limits_.N;
+    for (std::int64_t I = 1; I <= N;) {
+      const unsigned mask = SteppingMask();
+      if (mask == 0) break;
+      if (started_ && I > limits_.DrawnSteps && I < N) {
+        SetLimits();
+        const std::int64_t steps = N - I;
+        const std::int64_t done = kKernels[mask](k_, s_, steps);
+        I += done;
+        if (done == steps) continue;
+        // The step left over may have overflowed in the hot loop, which stores first and
+        // checks after: clear what that left in the status flags.
+        std::feclearexcept(FE_ALL_EXCEPT);
+      }
+      CarefulStep(I);
+      ++I;
+    }
+    return Finish();
+  }
+
+ private:
+  unsigned SteppingMask() const {
+    unsigned mask = 0;
+    for (std::size_t j = first_job_; j < end_job_; ++j) mask |= stepping_[j] ? 1u << j : 0;
+    return mask;
+  }
+
+  void SetLimits() {
+    for (std::size_t j = first_job_; j < end_job_; ++j) {
+      s_.Limit[j] = {kInfinityBits - 1, kInfinityBits - 1};
+      for (std::size_t c = FirstCurveOfJob(j); c < EndCurveOfJob(j); ++c) {
+        if (live_[c]) s_.Limit[j][kCurves[c].Plotted == TPlotted::X ? 0 : 1] = kPlottableBits;
+      }
+    }
+  }
+
+  void Fail(std::size_t c, std::exception_ptr fault) {
+    traces_[c].Fault = std::move(fault);
+    live_[c] = false;
+    // The run ends at curve c: no later curve is shown.
+    for (std::size_t j = first_job_; j < end_job_; ++j) {
+      if (FirstCurveOfJob(j) > c) stepping_[j] = false;
+    }
+  }
+
+  void RecordLast(std::size_t j, std::int64_t I) {
+    for (std::size_t c = FirstCurveOfJob(j); c < EndCurveOfJob(j); ++c) {
+      if (!live_[c]) continue;
+      last_value_[c] = ValueOf(s_.State[j], kCurves[c].Plotted);
+      last_step_[c] = static_cast<std::int32_t>(I);
+    }
+  }
+
+  // Step I of every stepping job as the run takes it: points checked and drawn, the update
+  // stored and checked; then Brent's method.
+  void CarefulStep(std::int64_t I) {
+    for (std::size_t j = first_job_; j < end_job_; ++j) {
+      if (!stepping_[j]) continue;
+      for (std::size_t c = FirstCurveOfJob(j); c < EndCurveOfJob(j); ++c) {
+        if (!live_[c]) continue;
+        const double v = ValueOf(s_.State[j], kCurves[c].Plotted);
+        if (PointYFails(v)) {
+          Fail(c, std::make_exception_ptr(EInvalidOp()));
+        } else if (I <= limits_.DrawnSteps) {
+          traces_[c].Points.push_back({PointX(static_cast<std::int32_t>(I)), PointY(v)});
+        }
+      }
+      RecordLast(j, I);
+      if (!live_[FirstCurveOfJob(j)]) {
+        stepping_[j] = false;
+        continue;
+      }
+      try {
+        Step(RecurrenceOfJob(j), k_, s_.State[j]);
+      } catch (...) {
+        const std::exception_ptr fault = std::current_exception();
+        stepping_[j] = false;
+        for (std::size_t c = FirstCurveOfJob(j); c < EndCurveOfJob(j); ++c) {
+          if (live_[c]) Fail(c, fault);
+        }
+      }
+    }
+    if (I >= limits_.DrawnSteps) FindCycles(I);
+  }
+
+  void FindCycles(std::int64_t I) {
+    if (!started_) {
+      s_.Saved = s_.State;
+      started_ = true;
+      return;
+    }
+    ++s_.Distance;
+    for (std::size_t j = first_job_; j < end_job_; ++j) {
+      if (stepping_[j] && SameBits(s_.State[j], s_.Saved[j])) SkipCycle(j, I, s_.Distance);
+    }
+    if (s_.Distance == s_.Power) {
+      s_.Saved = s_.State;
+      s_.Power *= 2;
+      s_.Distance = 0;
+    }
+  }
+
+  // Job j's state after I updates repeats the one `period` updates earlier: forward it to
+  // the state of its last point (after N - 1 updates), then one more.
+  void SkipCycle(std::size_t j, std::int64_t I, std::uint64_t period) {
+    stepping_[j] = false;
+    const std::int64_t N = limits_.N;
+    if (I == N) return;
+    const std::uint64_t to_last = static_cast<std::uint64_t>(N - 1 - I) % period;
+    for (std::uint64_t s = 0; s < to_last; ++s) Step(RecurrenceOfJob(j), k_, s_.State[j]);
+    RecordLast(j, N);
+    Step(RecurrenceOfJob(j), k_, s_.State[j]);
+  }
+
+  std::vector<TCurveTrace> Finish() {
+    const std::size_t first = FirstCurveOfJob(first_job_), end = EndCurveOfJob(end_job_ - 1);
+    for (std::size_t c = first; c < end; ++c) {
+      if (last_step_[c] > 0) traces_[c].PenEnd = {PointX(last_step_[c]), PointY(last_value_[c])};
+      if (!live_[c]) continue;
+      try {
+        traces_[c].Result = ResultText(ValueOf(s_.State[kJobOfCurve[c]], kCurves[c].Plotted));
+      } catch (...) {
+        Fail(c, std::current_exception());
+      }
+    }
+    return {std::make_move_iterator(traces_.begin() + first),
+            std::make_move_iterator(traces_.begin() + end)};
+  }
+
+  const std::size_t first_job_, end_job_;
+  const TCoefficients k_;
+  const TTraceLimits limits_;
+  TKernelState s_;
+  bool started_ = false;  // Brent's method, from the last drawn step on
+  std::array<bool, kJobs> stepping_{};
+  std::array<bool, kCurves.size()> live_{};
+  std::array<double, kCurves.size()> last_value_{};       // each curve's last good point
+  std::array<std::int32_t, kCurves.size()> last_step_{};  // and its step, 0 for none
+  std::array<TCurveTrace, kCurves.size()> traces_;
+};
+}  // namespace
+
+std::vector<TCurveTrace> TraceJobs(std::size_t first_job, std::size_t end_job,
+                                   const TCoefficients& k,
+                                   const std::array<TPopulation, kJobs>& starts,
+                                   const TTraceLimits& limits) {
+  return TJobsTracer(first_job, end_job, k, starts, limits).Run();
+}

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <array>
-#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <string>
 #include <vector>
 
-#include "model/curve_table.h"
+#include "model/job_table.h"
 #include "model/model_variables.h"
 #include "model/plot_mapping.h"
 
@@ -23,17 +23,17 @@ struct TCurveTrace {
 
 struct TTraceLimits {
   std::int32_t N = 0;
-  std::int32_t DrawnSteps = 0;                   // steps whose points are recorded
-  const std::atomic<bool>* Cancelled = nullptr;  // set once the traces are not wanted
+  std::int32_t DrawnSteps = 0;  // steps whose points are recorded
 };
 
-// Steps the recurrence N times from the start and traces one curve for each plotted
-// value, every step checked as the run would check it. The first curve governs: stepping
-// ends with its fault; a later one stops at its own. Once the state repeats bit for bit
-// beyond the drawn steps, the rest is skipped: the remaining points plot states already
-// checked, and the final state is where the cycle stands after the remaining steps.
-template <std::size_t M>
-std::array<TCurveTrace, M> TraceRecurrence(TRecurrence recurrence,
-                                           const std::array<TPlotted, M>& plotted,
-                                           const TCoefficients& k, TPopulation start,
-                                           const TTraceLimits& limits);
+// Steps the jobs first_job up to, not including, end_job together, N times each from its
+// start, and traces their curves (in curve order), every step checked as the run would
+// check it. Within a job the first curve governs: stepping ends with its fault, a later one
+// stops at its own. A fault in a curve makes every later curve's trace moot, so their jobs
+// stop. Once a job's state repeats bit for bit beyond the drawn steps, the rest is
+// skipped: the remaining points plot states already checked, and the final state is where
+// the cycle stands after the remaining steps.
+std::vector<TCurveTrace> TraceJobs(std::size_t first_job, std::size_t end_job,
+                                   const TCoefficients& k,
+                                   const std::array<TPopulation, kJobs>& starts,
+                                   const TTraceLimits& limits);

@@ -1,8 +1,6 @@
 #include "model/population_run.h"
 
-#include <thread>
-
-#include "model/curve_jobs.h"
+#include "model/curve_trace.h"
 #include "numeric/store_double.h"
 #include "numeric/str_to_int.h"
 #include "numeric/text_to_float.h"
@@ -15,7 +13,7 @@ double ReadFloat(const TRunWindow& window, TField field) {
 }
 }  // namespace
 
-void PopulationRun(TRunWindow& window, const TRunOptions& options) {
+void PopulationRun(TRunWindow& window) {
   // Each value is stored as soon as it is converted, g before f.
   TCoefficients k;
   k.A = ReadFloat(window, TField::EditA);
@@ -43,13 +41,16 @@ void PopulationRun(TRunWindow& window, const TRunOptions& options) {
     starts[job].Y =
         RecurrenceOfJob(job) == TRecurrence::PreyPredator ? ReadFloat(window, TField::EditY) : Y;
   }
-  const bool parallel = N >= options.ParallelFrom && std::thread::hardware_concurrency() > 1;
-  TCurveJobs jobs(k, starts, N, DrawnSteps(canvas.Raster().Width(), canvas.Pen.Width), parallel);
+  // All four models are stepped together in one loop on this thread: their chains overlap
+  // in the core's pipeline, so the run costs about what the longest one costs alone, and a
+  // second core would have nothing left to take.
+  const std::vector<TCurveTrace> traces =
+      TraceJobs(0, kJobs, k, starts, {N, DrawnSteps(canvas.Raster().Width(), canvas.Pen.Width)});
 
   for (std::size_t c = 0; c < kCurves.size(); ++c) {
     canvas.MoveTo(kPenStart.X, kPenStart.Y);
     canvas.Pen.Color = kCurves[c].Color;
-    const TCurveTrace& trace = jobs.Trace(c);
+    const TCurveTrace& trace = traces[c];
     for (const TPoint& point : trace.Points) canvas.LineTo(point.X, point.Y);
     canvas.MoveTo(trace.PenEnd.X, trace.PenEnd.Y);
     if (trace.Fault) std::rethrow_exception(trace.Fault);

@@ -1,6 +1,7 @@
 // The run as the program computes it (points that cannot touch the plot skipped, curves 4
-// and 5 stepped once, steady states skipped, curves on threads) against the run transcribed
-// step by step: the same picture, captions, pen and fault, bit for bit.
+// and 5 stepped once, steady states skipped, the four models stepped together in a hot loop
+// that hands every step needing a closer look to the step-by-step path) against the run
+// transcribed step by step: the same picture, captions, pen and fault, bit for bit.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -19,9 +20,6 @@ namespace {
 
 using TFields = std::array<std::string, 9>;  // a, b, c, d, f, g, X1, Y1, N
 
-const TRunOptions kSequential{INT32_MAX};
-const TRunOptions kParallel{0};
-
 TRunOutcome Outcome(const TFields& fields, const std::function<void(TRunWindow&)>& run) {
   TFakeWindow window;
   window.Fields = fields;
@@ -32,12 +30,9 @@ void ExpectSameAsReference(TFields fields, const std::vector<std::int32_t>& step
   for (const std::int32_t n : steps) {
     fields[8] = std::to_string(n);
     const auto expected = Outcome(fields, [](TRunWindow& w) { ReferenceRun(w); });
-    for (const auto* options : {&kSequential, &kParallel}) {
-      const auto actual = Outcome(fields, [&](TRunWindow& w) { PopulationRun(w, *options); });
-      EXPECT_TRUE(actual == expected)
-          << "N = " << n << (options == &kParallel ? " in parallel" : "") << ": "
-          << FirstDifference(actual, expected) << "; fault '" << expected.Fault << "'";
-    }
+    const auto actual = Outcome(fields, [](TRunWindow& w) { PopulationRun(w); });
+    EXPECT_TRUE(actual == expected) << "N = " << n << ": " << FirstDifference(actual, expected)
+                                    << "; fault '" << expected.Fault << "'";
   }
 }
 
@@ -85,9 +80,9 @@ TEST_F(EquivalenceTest, WholeRuns) {
 
 TEST_F(EquivalenceTest, FaultInCurveTwoHidesLaterCurvesThatFinishFirst) {
   // Curve 2 grows slowly, then fails about a million steps in; curves 1, 3, 4 and 5 settle
-  // within a few thousand steps, long before it, on their own threads.
+  // within a few thousand steps, long before it, in the same loop.
   const TFields fields = {"1", "-0.001", "0.1", "0.5", "0", "0", "0.001", "1", "2000000"};
-  const auto outcome = Outcome(fields, [](TRunWindow& w) { PopulationRun(w, kParallel); });
+  const auto outcome = Outcome(fields, [](TRunWindow& w) { PopulationRun(w); });
   EXPECT_NE(outcome.Fault, "");
   EXPECT_EQ(outcome.Captions,
             (std::array<std::string, 5>{"0", "Label10", "Label23", "Label17", "Label18"}));
@@ -121,16 +116,14 @@ void ExpectCurveSameAsReference(const TCurveCase& c) {
       expected_result = "fault: " + e.Message;
     }
 
-    const TCurve& curve = kCurves[static_cast<std::size_t>(c.Curve - 1)];
-    const TTraceLimits limits{n, DrawnSteps(500, 3), nullptr};
-    TCurveTrace trace;
-    if (curve.Recurrence == TRecurrence::PreyPredator) {
-      trace = TraceRecurrence<2>(curve.Recurrence, {TPlotted::X, TPlotted::Y}, k,
-                                 {c.Start.X, c.Start.Y}, limits)[c.Curve - 4];
-    } else {
-      trace =
-          TraceRecurrence<1>(curve.Recurrence, {TPlotted::X}, k, {c.Start.X, c.Start.Y}, limits)[0];
-    }
+    const auto index = static_cast<std::size_t>(c.Curve - 1);
+    const TCurve& curve = kCurves[index];
+    const TTraceLimits limits{n, DrawnSteps(500, 3)};
+    const std::size_t job = kJobOfCurve[index];
+    std::array<TPopulation, kJobs> starts{};
+    starts[job] = {c.Start.X, c.Start.Y};
+    const TCurveTrace trace =
+        TraceJobs(job, job + 1, k, starts, limits)[index - FirstCurveOfJob(job)];
     actual.MoveTo(0, 250);
     actual.Pen.Color = curve.Color;
     for (const TPoint& p : trace.Points) actual.LineTo(p.X, p.Y);

@@ -18,10 +18,10 @@ std::int32_t Saturate(std::int64_t v) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
-void LineToPoint(TCanvas& canvas, std::int32_t I, double v) {
+void LineToPoint(TCanvas& canvas, std::int64_t I, double v) {
   const std::int64_t r = Round(Extended{v} * 25);
   const std::int64_t y = r < INT64_MIN + 276 ? INT64_MAX : 275 - r;  // 275 - r would overflow
-  canvas.LineTo(Saturate(std::int64_t{25} * I - 25), Saturate(y));
+  canvas.LineTo(Saturate(25 * I - 25), Saturate(y));
 }
 
 std::string Result(double v) {
@@ -36,7 +36,7 @@ std::string ReferenceCurve(TCanvas& canvas, int curve, const TReferenceStart& s)
   double X = s.X, Y = s.Y;
   canvas.MoveTo(0, 250);
   canvas.Pen.Color = kColors[curve - 1];
-  for (std::int32_t I = 1; I <= s.N; ++I) {
+  for (std::int64_t I = 1; I <= s.N; ++I) {  // 64 bits: I <= INT32_MAX always holds
     LineToPoint(canvas, I, curve == 5 ? Y : X);
     switch (curve) {
       case 1:

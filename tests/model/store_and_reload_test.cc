@@ -1,0 +1,83 @@
+// The hot loop's store and checks against the run's own: StoreDouble (itself held against
+// the exact model) and PointYFails, bit for bit and fault for fault.
+#include "model/store_and_reload.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <vector>
+
+#include "model/plot_mapping.h"
+#include "numeric/exceptions.h"
+#include "numeric/fp_environment.h"
+#include "numeric/store_double.h"
+
+namespace {
+
+std::uint64_t Bits(double v) {
+  return std::bit_cast<std::uint64_t>(v);
+}
+
+// Values whose store rounds at an edge: the overflow threshold and its neighbours in the
+// extended format, ties between doubles, the subnormal range and its ties.
+std::vector<Extended> StoreEdges() {
+  const Extended threshold = kStoreOverflowThreshold;
+  std::vector<Extended> values = {
+      threshold,
+      std::nextafter(threshold, Extended{0}),
+      std::nextafter(threshold, Extended{INFINITY}),
+      Extended{DBL_MAX},
+      Extended{DBL_MAX} * 2,
+      0x1p1024L,
+      1 + 0x1p-53L,                 // a tie, to even: 1
+      1 + 3 * 0x1p-53L,             // a tie, to even: up
+      1 + 0x1p-53L + 0x1p-63L,      // just above a tie
+      0x1p-1022L * (1 - 0x1p-60L),  // just below the normal range
+      0x1p-1074L,
+      0x1p-1075L,      // a tie between 0 and the least subnormal, to even: 0
+      3 * 0x1p-1075L,  // a tie, to even: 2^-1073
+      0x1p-1080L,
+      0.0L,
+      1.0L / 3,
+  };
+  const std::size_t count = values.size();
+  for (std::size_t i = 0; i < count; ++i) values.push_back(-values[i]);
+  return values;
+}
+
+TEST(StoreAndReload, RoundsAndOverflowsAsStoreDoubleDoes) {
+  SetFloatingPointEnvironment();
+  for (const Extended value : StoreEdges()) {
+    double slot = 0;
+    const Extended reloaded = StoreAndReload(value, slot);
+    bool raises = false;
+    double stored = 0;
+    try {
+      stored = StoreDouble(value);
+    } catch (const EOverflow&) {
+      raises = true;
+    }
+    EXPECT_EQ(StoreOverflowed(slot), raises) << static_cast<double>(value);
+    if (raises) continue;
+    EXPECT_EQ(Bits(slot), Bits(stored)) << static_cast<double>(value);
+    EXPECT_EQ(Bits(static_cast<double>(reloaded)), Bits(stored));
+    EXPECT_TRUE(reloaded == Extended{stored});
+  }
+}
+
+TEST(StoreAndReload, PlottableBitsAreWherePointYStopsFailing) {
+  const double limit = std::ldexp(1.0, 63) / 25;
+  std::vector<double> values = {0.0, -0.0, 0x1p-1074, 1, 1e17, 3e17, 4e17, DBL_MAX};
+  for (const double base : {limit, -limit}) {
+    double v = base;
+    for (int i = 0; i < 8; ++i) v = std::nextafter(v, 0.0);
+    for (int i = 0; i < 16; ++i, v = std::nextafter(v, base * 2)) values.push_back(v);
+  }
+  for (const double v : std::vector<double>(values)) values.push_back(-v);
+  for (const double v : values) {
+    EXPECT_EQ(MagnitudeBits(v) > kPlottableBits, PointYFails(v)) << v;
+  }
+}
+
+}  // namespace
