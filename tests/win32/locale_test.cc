@@ -1,0 +1,79 @@
+// Run once per locale, with LC_ALL set by the test's registration: wine gives the Windows
+// program the Unix locale as its user locale.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "numeric/fp_environment.h"
+#include "tests/win32/shell_fixture.h"
+#include "win32/form1.h"
+#include "win32/locale_settings.h"
+#include "win32/utf16.h"
+
+namespace {
+
+struct TLocaleCase {
+  std::string Locale;
+  char32_t DecimalSeparator, ThousandSeparator;
+};
+
+const TLocaleCase kCases[] = {
+    {"C", U'.', U','},
+    {"ru_RU.UTF-8", U',', U'\u00A0'},
+    {"de_CH.UTF-8", U'.', U'\u2019'},
+};
+
+const TLocaleCase& ThisLocale() {
+  const char* name = std::getenv("LC_ALL");
+  for (const TLocaleCase& c : kCases) {
+    if (name != nullptr && c.Locale == name) return c;
+  }
+  ADD_FAILURE() << "no case for LC_ALL=" << (name ? name : "(unset)");
+  return kCases[0];
+}
+
+TEST(Win32Locale, SeparatorsAreTheFirstCharactersOfTheUsersSymbols) {
+  const TLocaleCase& expected = ThisLocale();
+  SetFloatingPointEnvironment();
+  const TFormatSettings settings = ReadLocaleFormatSettings();
+  EXPECT_EQ(settings.DecimalSeparator, expected.DecimalSeparator);
+  EXPECT_EQ(settings.ThousandSeparator, expected.ThousandSeparator);
+  EXPECT_EQ(X87ControlWord(), 0x037F);  // kept across the query
+}
+
+// The application reads the locale when it is made; a run then reads and writes numbers
+// with its decimal separator and refuses its grouping character.
+TEST_F(Win32ShellTest, ARunReadsAndShowsNumbersWithTheLocalesSeparator) {
+  const TLocaleCase& locale = ThisLocale();
+  const std::string point =
+      Utf16ToUtf8(std::wstring(1, static_cast<wchar_t>(locale.DecimalSeparator)));
+  application->Initialize();
+  application->CreateForm(Form1);
+  const auto Run = [&](const std::array<std::string, 9>& fields) {
+    for (int i = 0; i < 9; ++i) {
+      SetWindowTextW(Form1->Edit(static_cast<TField>(i)), Utf8ToUtf16(fields[i]).c_str());
+    }
+    SendMessageW(Form1->Button1, BM_CLICK, 0, 0);
+  };
+  Run({"2", "0" + point + "5", "0" + point + "1", "0" + point + "8", "0" + point + "2",
+       "0" + point + "3", "1", "1", "4"});
+  ASSERT_TRUE(shown.empty()) << shown[0].Text;
+  const char* const labels[] = {"16", "2", "1#89", "1#23", "1#92"};
+  for (int i = 0; i < 5; ++i) {
+    std::string expected = labels[i];
+    if (const auto mark = expected.find('#'); mark != std::string::npos) {
+      expected.replace(mark, 1, point);
+    }
+    EXPECT_EQ(TextOf(Form1->ResultLabel(static_cast<TResultLabel>(i))), expected);
+  }
+
+  const std::string grouped =
+      "1" + Utf16ToUtf8(std::wstring(1, static_cast<wchar_t>(locale.ThousandSeparator))) + "000";
+  Run({grouped, "0", "0", "0", "0", "0", "1", "1", "4"});
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].Text.substr(0, grouped.size() + 2), "\"" + grouped + "\"");
+  Form1 = nullptr;
+}
+
+}  // namespace
