@@ -55,8 +55,10 @@ TForm1::TForm1(TEventGuard guard) : TCustomForm(std::move(guard)) {
   // The face colour, which every dialog and form of the system has (the window colour is
   // that of the fields' insides). No WS_CLIPCHILDREN: the labels have no background of
   // their own, so the window paints under them.
+  // The class carries the program's icon too, so that the window has it from its first
+  // moment on (a desktop may look before the application sets it).
   CreateHandle(L"TForm1", GetSysColorBrush(COLOR_BTNFACE), 0, kStyle,
-               Utf8ToUtf16(kForm1Caption).c_str(), bounds, nullptr, 0);
+               Utf8ToUtf16(kForm1Caption).c_str(), bounds, nullptr, 0, L"MAINICON");
   CreateControls();
 }
 

@@ -11,7 +11,8 @@ TWindow::~TWindow() {
 }
 
 void TWindow::CreateHandle(const wchar_t* class_name, HBRUSH background, DWORD ex_style,
-                           DWORD style, const wchar_t* text, RECT bounds, HWND parent, int id) {
+                           DWORD style, const wchar_t* text, RECT bounds, HWND parent, int id,
+                           const wchar_t* icon) {
   static std::set<std::wstring> registered;
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   if (registered.insert(class_name).second) {
@@ -22,6 +23,14 @@ void TWindow::CreateHandle(const wchar_t* class_name, HBRUSH background, DWORD e
     window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     window_class.hbrBackground = background;
     window_class.lpszClassName = class_name;
+    if (icon != nullptr) {
+      window_class.hIcon =
+          static_cast<HICON>(LoadImageW(instance, icon, IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+                                        GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR | LR_SHARED));
+      window_class.hIconSm = static_cast<HICON>(
+          LoadImageW(instance, icon, IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                     GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR | LR_SHARED));
+    }
     RegisterClassExW(&window_class);
   }
   const HMENU menu =

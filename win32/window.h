@@ -19,7 +19,8 @@ class TWindow {
 
   // Registers the class on first use and creates the window.
   void CreateHandle(const wchar_t* class_name, HBRUSH background, DWORD ex_style, DWORD style,
-                    const wchar_t* text, RECT bounds, HWND parent, int id);
+                    const wchar_t* text, RECT bounds, HWND parent, int id,
+                    const wchar_t* icon = nullptr);
   // Default handling of what a class does not handle itself.
   virtual LRESULT WindowProc(UINT message, WPARAM wparam, LPARAM lparam);
   // Called once the window is destroyed, before the object is.

@@ -1,6 +1,7 @@
 // Finds the top-level window with a given title on the X display, prints the sizes of the
-// icon it carries, and asks it to close the way a window manager's close button does
-// (WM_DELETE_WINDOW). Exits 0 once the request is sent, 1 if no such window appears.
+// icon it carries (once it has one, within the time given), and asks it to close the way a window
+// manager's close button does (WM_DELETE_WINDOW). Exits 0 once the request is sent, 1 if no such
+// window appears.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -47,24 +48,25 @@ Window Find(Display* display, Window parent, const std::string& title) {
 }
 
 // _NET_WM_ICON holds images one after another: width, height, then width × height pixels.
-void PrintIconSizes(Display* display, Window window) {
+// Gives the sizes, nothing while the window has no icon yet.
+std::string IconSizes(Display* display, Window window) {
   const Atom net_wm_icon = XInternAtom(display, "_NET_WM_ICON", False);
   Atom type;
   int format;
   unsigned long count, left;
   unsigned char* data = nullptr;
-  std::printf("icon:");
+  std::string sizes;
   if (XGetWindowProperty(display, window, net_wm_icon, 0, 1 << 24, False, XA_CARDINAL, &type,
                          &format, &count, &left, &data) == Success &&
       data != nullptr) {
     const auto* values = reinterpret_cast<const unsigned long*>(data);
     for (unsigned long i = 0; i + 1 < count;) {
-      std::printf(" %lux%lu", values[i], values[i + 1]);
+      sizes += " " + std::to_string(values[i]) + "x" + std::to_string(values[i + 1]);
       i += 2 + values[i] * values[i + 1];
     }
   }
-  std::printf("\n");
   if (data != nullptr) XFree(data);
+  return sizes;
 }
 
 }  // namespace
@@ -88,7 +90,13 @@ int main(int argc, char** argv) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  PrintIconSizes(display, window);
+  // A program may give its window the icon a moment after the title.
+  std::string icons;
+  while ((icons = IconSizes(display, window)).empty() &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  std::printf("icon:%s\n", icons.c_str());
 
   XEvent event;
   std::memset(&event, 0, sizeof event);

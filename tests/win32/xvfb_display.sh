@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Starts or stops the virtual X display of the Windows tests:
-# xvfb_display.sh start|stop DISPLAY STATE_DIR
+# xvfb_display.sh start|stop DISPLAY STATE_DIR [WINE_COMMAND... TEST_PROGRAM...]
 set -euo pipefail
 action="$1" display="$2" state="$3"
+shift 3
 number="${display#:}"
 pid_file="$state/xvfb.pid"
 mkdir -p "$state"
@@ -23,6 +24,10 @@ stop() {
 case "$action" in
   start)
     stop  # one left by an interrupted run
+    # A wine session begun without the display (listing the tests at build time) would
+    # keep its desktop without one: begin a new session.
+    /usr/lib/wine/wineserver -k 2>/dev/null || true
+    /usr/lib/wine/wineserver -w 2>/dev/null || true
     if [ -e "/tmp/.X${number}-lock" ] && kill -0 "$(tr -d ' ' <"/tmp/.X${number}-lock")" 2>/dev/null; then
       echo "display $display is taken by another X server" >&2
       exit 1
@@ -30,18 +35,29 @@ case "$action" in
     setsid Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$state/xvfb.log" 2>&1 </dev/null &
     echo $! >"$pid_file"
     for _ in $(seq 100); do
-      [ -S "/tmp/.X11-unix/X${number}" ] && exit 0
+      [ -S "/tmp/.X11-unix/X${number}" ] && break
       sleep 0.1
     done
-    echo "Xvfb did not start on $display:" >&2
-    cat "$state/xvfb.log" >&2
-    exit 1
+    if [ ! -S "/tmp/.X11-unix/X${number}" ]; then
+      echo "Xvfb did not start on $display:" >&2
+      cat "$state/xvfb.log" >&2
+      exit 1
+    fi
+    # With no window manager on the display, wine waits two seconds for one each time it
+    # hides a managed window. The in-process test programs' windows are left unmanaged;
+    # the real program (the smoke test) stays as a desktop has it.
+    if [ $# -gt 0 ]; then
+      wine=("$1" "$2" "$3")
+      shift 3
+      for program in "$@"; do
+        "${wine[@]}" reg add "HKCU\\Software\\Wine\\AppDefaults\\$program\\X11 Driver" \
+          /v Managed /d N /f >/dev/null
+      done
+    fi
     ;;
   stop)
     # The wine server lingers after the last program; end ours with the display.
-    if [ -n "${WINEPREFIX:-}" ]; then
-      WINEPREFIX="$WINEPREFIX" /usr/lib/wine/wineserver -k 2>/dev/null || true
-    fi
+    /usr/lib/wine/wineserver -k 2>/dev/null || true
     stop
     ;;
 esac
