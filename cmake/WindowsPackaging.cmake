@@ -1,0 +1,39 @@
+# The Windows packages, built by CPack: a setup (NSIS) that installs talovir.exe for all users
+# under Program Files with a Start-menu shortcut and an entry in Apps & features, and a zip
+# that holds the program alone, to unpack and run without rights. Everything the two show
+# of the program (name, version, publisher, icon) comes from cmake/ProgramIdentity.cmake.
+if(NOT TARGET talovir)
+  message(STATUS "No program target talovir: no Windows packages")
+  return()
+endif()
+
+# The program is linked statically, so the executable is all a Windows user needs.
+install(TARGETS talovir RUNTIME DESTINATION .)
+
+set(CPACK_GENERATOR NSIS ZIP)
+set(CPACK_PACKAGE_NAME ${TALOVIR_NAME})
+set(CPACK_PACKAGE_VERSION ${TALOVIR_VERSION})
+set(CPACK_PACKAGE_VENDOR "${TALOVIR_PUBLISHER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${TALOVIR_SUMMARY}")
+set(CPACK_SYSTEM_NAME win64)
+set(CPACK_PACKAGE_FILE_NAME ${TALOVIR_NAME}-${TALOVIR_VERSION}-win64)
+# The zip unpacks to talovir.exe itself: Windows' "Extract All" already makes the folder.
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+set(CPACK_STRIP_FILES ON)
+
+# The setup's script is the project's own (cmake/NSIS.template.in): a 64-bit installer for
+# all users that asks for administrator rights once; the values below fill it.
+set(CPACK_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR})
+set(CPACK_NSIS_DISPLAY_NAME "${TALOVIR_DISPLAY_NAME}")
+set(CPACK_NSIS_PACKAGE_NAME "${TALOVIR_DISPLAY_NAME}")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY ${TALOVIR_NAME})
+get_target_property(program talovir OUTPUT_NAME)
+if(NOT program)
+  set(program talovir)
+endif()
+# The installed program, whose icon the shortcut and Apps & features show.
+set(CPACK_NSIS_INSTALLED_ICON_NAME ${program}${CMAKE_EXECUTABLE_SUFFIX})
+set(CPACK_NSIS_MUI_ICON "${TALOVIR_ICON_ICO}")
+set(CPACK_NSIS_MUI_UNIICON "${TALOVIR_ICON_ICO}")
+set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
+include(CPack)
