@@ -1,0 +1,186 @@
+#!/usr/bin/env bash
+# Tests the two Windows packages the way a Windows user meets them, under wine in a fresh
+# prefix: installs the setup silently, checks the program under Program Files, the all-users
+# Start-menu shortcut with the program's icon and the entry in Apps & features, starts the
+# installed program and closes it as the window manager's close button does (exit code 0),
+# uninstalls silently and checks that only what the user made is left. Then unpacks the zip
+# and starts the program from there likewise.
+# Usage: windows_package_test.sh BUILD_TREE PACKAGE_DIR CLOSE_WINDOW
+set -euo pipefail
+build="$1"
+packages="$2"
+close_window="$3"
+here="$(cd "$(dirname "$0")" && pwd)"
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+declare -A identity
+while IFS='=' read -r field value; do
+  identity[$field]="$value"
+done < <(cmake -DBUILD="$build" -P "$here/identity.cmake")
+name="${identity[NAME]}"
+base="$packages/$name-${identity[VERSION]}-win64"
+setup="$base.exe"
+zip="$base.zip"
+[ -f "$setup" ] || fail "no setup $setup"
+[ -f "$zip" ] || fail "no zip $zip"
+
+work="$(mktemp -d)"
+export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
+xvfb=
+cleanup() {
+  "$wineserver" -k 2>/dev/null || true
+  [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The first free display of :81 to :89.
+for number in 81 82 83 84 85 86 87 88 89; do
+  [ -e "/tmp/.X$number-lock" ] && continue
+  Xvfb ":$number" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 50); do
+    [ -S "/tmp/.X11-unix/X$number" ] && break
+    kill -0 "$xvfb" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ -S "/tmp/.X11-unix/X$number" ] && kill -0 "$xvfb" 2>/dev/null; then
+    export DISPLAY=":$number"
+    break
+  fi
+  xvfb=
+done
+[ -n "$xvfb" ] || fail "no free X display among :81 to :89"
+
+# Runs a wine program and waits until every process it started has ended.
+wine_wait() {
+  "$wine" "$@"
+  "$wineserver" -w
+}
+
+# A listing of the prefix: every file and folder below C:\, and the software registry of the
+# machine and the user. Temp is left out: the uninstaller runs from a copy there that Windows
+# deletes at the next start.
+snapshot() {
+  (cd "$WINEPREFIX/drive_c" && find . -path './users/*/Temp/*' -prune -o -print | sort)
+  local hive
+  for hive in 'HKLM\Software' 'HKCU\Software'; do
+    "$wine" reg export "$hive" 'C:\snapshot.reg' /y >/dev/null
+    iconv -f UTF-16 -t UTF-8 "$WINEPREFIX/drive_c/snapshot.reg" | tr -d '\r'
+    rm "$WINEPREFIX/drive_c/snapshot.reg"
+  done
+}
+
+# Starts a program, closes its window "Таловир" as a window manager does and expects it to
+# end with exit code 0, having shown its icon.
+run_and_close() {
+  local program="$1" pid icons status=0
+  "$wine" "$program" &
+  pid=$!
+  icons="$("$close_window" "Таловир" 60)" || fail "$program showed no window"
+  echo "$program: $icons"
+  grep -Eq ' [0-9]+x[0-9]+' <<<"$icons" || fail "$program's window has no icon"
+  timeout 30 tail --pid="$pid" -f /dev/null || fail "$program did not end when closed"
+  wait "$pid" || status=$?
+  [ "$status" -eq 0 ] || fail "$program ended with exit code $status"
+}
+
+# The value of one entry of a registry key as `reg query` prints it.
+registry_value() {
+  "$wine" reg query "$1" /v "$2" | tr -d '\r' |
+    sed -n "s/^ *$2 *REG_[A-Z_]* *//p"
+}
+
+echo "creating the wine prefix"
+wine_wait wineboot --init >/dev/null 2>&1
+before="$(snapshot)"
+
+program_files_unix="$WINEPREFIX/drive_c/Program Files/$name"
+program_files='C:\Program Files\'"$name"
+program="$program_files\\$name.exe"
+shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/${identity[DISPLAY_NAME]}.lnk"
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\'"$name"
+
+# Setup asks for administrator rights (it writes to Program Files and HKLM); the program runs
+# as the user who starts it.
+grep -aq 'requestedExecutionLevel level="requireAdministrator"' "$setup" ||
+  fail "the setup does not ask for administrator rights"
+
+install() {
+  wine_wait "$setup" /S || fail "the setup failed"
+}
+
+uninstall() {
+  wine_wait "$program_files\\uninstall.exe" /S || fail "the uninstaller failed"
+}
+
+echo "installing $setup"
+install
+
+# The program and its uninstaller, nothing else; the program is the one in the zip.
+actual="$(cd "$program_files_unix" && find . -type f | sed 's|^\./||' | sort)"
+[ "$actual" = "$(printf '%s\n' "$name.exe" uninstall.exe)" ] ||
+  fail "installed files: $actual"
+[ "$(unzip -Z1 "$zip")" = "$name.exe" ] || fail "the zip holds $(unzip -Z1 "$zip" | tr '\n' ' ')"
+unzip -p "$zip" "$name.exe" | cmp -s - "$program_files_unix/$name.exe" ||
+  fail "the installed program differs from the zip's"
+grep -aq 'requestedExecutionLevel level="asInvoker"' "$program_files_unix/$name.exe" ||
+  fail "the program's manifest does not say asInvoker"
+
+# The shortcut points at the installed program and takes its icon from it (flag 0x40 is
+# HasIconLocation; the icon's path is the last of its counted UTF-16 strings, the index at
+# 0x38).
+[ -f "$shortcut" ] || fail "no Start-menu shortcut $shortcut"
+flags=$((0x$(od -An -tx4 -j20 -N4 "$shortcut" | tr -d ' ')))
+((flags & 0x40)) || fail "the shortcut has no icon"
+[[ "$(strings -el "$shortcut" | tail -1)" == *"$program" ]] ||
+  fail "the shortcut's icon is not $program"
+[ "$(od -An -td4 -j56 -N4 "$shortcut" | tr -d ' ')" = 0 ] || fail "the shortcut's icon index is not 0"
+strings -a "$shortcut" | grep -qxF "$program" || fail "the shortcut does not start $program"
+
+# Apps & features: name, version, publisher, icon, size (KiB of the installed files), and
+# how to uninstall.
+"$wine" reg query "$uninstall_key" | tr -d '\r'
+check_value() {
+  local actual
+  actual="$(registry_value "$uninstall_key" "$1")"
+  [ "$actual" = "$2" ] || fail "$1 is '$actual', not '$2'"
+}
+check_value DisplayName "${identity[DISPLAY_NAME]}"
+check_value DisplayVersion "${identity[VERSION]}"
+check_value Publisher "${identity[PUBLISHER]}"
+check_value DisplayIcon "$program,0"
+check_value InstallLocation "$program_files"
+check_value UninstallString "\"$program_files\\uninstall.exe\""
+size=$(($(registry_value "$uninstall_key" EstimatedSize)))
+bytes=$(cat "$program_files_unix"/* | wc -c)
+[ $((bytes / 1024 - size)) -ge -1 ] && [ $((bytes / 1024 - size)) -le 1 ] ||
+  fail "EstimatedSize $size KiB for $bytes bytes"
+
+run_and_close "$program"
+
+echo "uninstalling"
+uninstall
+after="$(snapshot)"
+diff <(echo "$before") <(echo "$after") >&2 || fail "the uninstaller left the above behind"
+
+# A file the user put into the program's folder stays, and with it the folder; nothing else.
+install
+echo "my own notes" >"$program_files_unix/notes.txt"
+uninstall
+expected="$(printf '%s\n' "$before" "./Program Files/$name" "./Program Files/$name/notes.txt" | sort)"
+after="$(snapshot)"
+diff <(echo "$expected") <(echo "$after" | sort) >&2 ||
+  fail "after uninstalling, the prefix differs from the one before but for the user's file"
+
+echo "unpacking $zip"
+mkdir "$work/portable"
+unzip -q "$zip" -d "$work/portable"
+run_and_close "$work/portable/$name.exe"
+echo "setup and zip work"
