@@ -20,6 +20,11 @@ set(CPACK_PACKAGE_FILE_NAME ${TALOVIR_NAME}-${TALOVIR_VERSION}-win64)
 # The zip unpacks to talovir.exe itself: Windows' "Extract All" already makes the folder.
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 set(CPACK_STRIP_FILES ON)
+# Stripping stamps the current time into the executable's header, and each generator strips
+# its own copy: one time for both (SOURCE_DATE_EPOCH when set, else now) keeps the program in
+# the setup and in the zip the same file.
+string(TIMESTAMP CPACK_TALOVIR_STRIP_TIME "%s" UTC)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/WindowsPackagingGenerator.cmake)
 
 # The setup's script is the project's own (cmake/NSIS.template.in): a 64-bit installer for
 # all users that asks for administrator rights once; the values below fill it.
