@@ -7,6 +7,20 @@ if(NOT TARGET talovir)
   return()
 endif()
 
+get_target_property(program talovir OUTPUT_NAME)
+if(NOT program)
+  set(program talovir)
+endif()
+set(TALOVIR_PROGRAM_FILE ${program}${CMAKE_EXECUTABLE_SUFFIX})
+
+# The program's version resource says who it is in the same words as the packages.
+string(REGEX MATCHALL "[0-9]+" numbers "${TALOVIR_VERSION}.0.0.0")
+list(SUBLIST numbers 0 4 numbers)
+string(JOIN "," TALOVIR_VERSION_COMMAS ${numbers})
+configure_file(${CMAKE_CURRENT_LIST_DIR}/talovir_version.rc.in
+  ${CMAKE_CURRENT_BINARY_DIR}/talovir_version.rc @ONLY)
+target_sources(talovir PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/talovir_version.rc)
+
 # The program is linked statically, so the executable is all a Windows user needs.
 install(TARGETS talovir RUNTIME DESTINATION .)
 
@@ -32,12 +46,8 @@ set(CPACK_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR})
 set(CPACK_NSIS_DISPLAY_NAME "${TALOVIR_DISPLAY_NAME}")
 set(CPACK_NSIS_PACKAGE_NAME "${TALOVIR_DISPLAY_NAME}")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY ${TALOVIR_NAME})
-get_target_property(program talovir OUTPUT_NAME)
-if(NOT program)
-  set(program talovir)
-endif()
 # The installed program, whose icon the shortcut and Apps & features show.
-set(CPACK_NSIS_INSTALLED_ICON_NAME ${program}${CMAKE_EXECUTABLE_SUFFIX})
+set(CPACK_NSIS_INSTALLED_ICON_NAME ${TALOVIR_PROGRAM_FILE})
 set(CPACK_NSIS_MUI_ICON "${TALOVIR_ICON_ICO}")
 set(CPACK_NSIS_MUI_UNIICON "${TALOVIR_ICON_ICO}")
 set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")

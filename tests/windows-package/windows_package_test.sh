@@ -133,6 +133,18 @@ unzip -p "$zip" "$name.exe" | cmp -s - "$program_files_unix/$name.exe" ||
 grep -aq 'requestedExecutionLevel level="asInvoker"' "$program_files_unix/$name.exe" ||
   fail "the program's manifest does not say asInvoker"
 
+# Explorer's file properties of the program and of the setup name the same program.
+version_value() {
+  strings -el -n 1 "$1" | sed -n "/^$2\$/{n;p;q}"
+}
+for file in "$program_files_unix/$name.exe" "$setup"; do
+  for field in CompanyName:PUBLISHER ProductName:DISPLAY_NAME ProductVersion:VERSION; do
+    actual="$(version_value "$file" "${field%:*}")"
+    [ "$actual" = "${identity[${field#*:}]}" ] ||
+      fail "${field%:*} of $file is '$actual', not '${identity[${field#*:}]}'"
+  done
+done
+
 # The shortcut points at the installed program and takes its icon from it (flag 0x40 is
 # HasIconLocation; the icon's path is the last of its counted UTF-16 strings, the index at
 # 0x38).
