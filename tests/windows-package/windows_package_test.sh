@@ -29,7 +29,12 @@ zip="$base.zip"
 [ -f "$zip" ] || fail "no zip $zip"
 
 work="$(mktemp -d)"
-export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# No .NET or browser runtime to set up, and no entries in the host's desktop menus for the
+# shortcut (wine's menu builder); a home of its own keeps the user's untouched anyway.
+export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all HOME="$work/home"
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+unset XDG_CONFIG_HOME XDG_DATA_HOME
+mkdir "$HOME"
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 xvfb=
@@ -155,6 +160,12 @@ flags=$((0x$(od -An -tx4 -j20 -N4 "$shortcut" | tr -d ' ')))
   fail "the shortcut's icon is not $program"
 [ "$(od -An -td4 -j56 -N4 "$shortcut" | tr -d ' ')" = 0 ] || fail "the shortcut's icon index is not 0"
 strings -a "$shortcut" | grep -qxF "$program" || fail "the shortcut does not start $program"
+# Icon 0 of a program is its first icon group, the names sorted before the numbers.
+first_icon="$(x86_64-w64-mingw32-objdump -p "$program_files_unix/$name.exe" |
+  awk '/Entry: ID: 0x00000e,/ { group = 1; next }
+       group && /Entry: name:/ { sub(/.*\]: /, ""); sub(/, Value.*/, ""); print; exit }
+       group && /Entry: ID:/ { exit }')"
+[ "$first_icon" = MAINICON ] || fail "icon 0 of the program is '$first_icon', not MAINICON"
 
 # Apps & features: name, version, publisher, icon, size (KiB of the installed files), and
 # how to uninstall.
