@@ -6,6 +6,10 @@ if(NOT TARGET talovir)
   message(STATUS "No program target talovir: no Windows packages")
   return()
 endif()
+# After the Debian set-up, CPack would carry its settings (install prefix /usr) into these.
+if(CPack_CMake_INCLUDED)
+  message(FATAL_ERROR "CPack is already set up (cmake/Packaging.cmake is for Linux builds)")
+endif()
 
 get_target_property(program talovir OUTPUT_NAME)
 if(NOT program)
