@@ -59,6 +59,7 @@ for number in 81 82 83 84 85 86 87 88 89; do
     export DISPLAY=":$number"
     break
   fi
+  kill "$xvfb" 2>/dev/null || true
   xvfb=
 done
 [ -n "$xvfb" ] || fail "no free X display among :81 to :89"
