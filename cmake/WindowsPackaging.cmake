@@ -17,14 +17,6 @@ if(NOT program)
 endif()
 set(TALOVIR_PROGRAM_FILE ${program}${CMAKE_EXECUTABLE_SUFFIX})
 
-# The program's version resource says who it is in the same words as the packages.
-string(REGEX MATCHALL "[0-9]+" numbers "${TALOVIR_VERSION}.0.0.0")
-list(SUBLIST numbers 0 4 numbers)
-string(JOIN "," TALOVIR_VERSION_COMMAS ${numbers})
-configure_file(${CMAKE_CURRENT_LIST_DIR}/talovir_version.rc.in
-  ${CMAKE_CURRENT_BINARY_DIR}/talovir_version.rc @ONLY)
-target_sources(talovir PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/talovir_version.rc)
-
 # The program is linked statically, so the executable is all a Windows user needs.
 install(TARGETS talovir RUNTIME DESTINATION .)
 
