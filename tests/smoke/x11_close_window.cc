@@ -69,6 +69,12 @@ std::string IconSizes(Display* display, Window window) {
   return sizes;
 }
 
+// A window may vanish while the tree is searched (a program's short-lived windows as it
+// starts): the request about it fails, and the search goes on instead of ending the helper.
+int IgnoreVanishedWindow(Display*, XErrorEvent*) {
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -77,6 +83,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);
+  XSetErrorHandler(IgnoreVanishedWindow);
   if (display == nullptr) {
     std::fprintf(stderr, "cannot open display\n");
     return 2;
