@@ -10,18 +10,16 @@
 
 #include "model/population_run.h"
 #include "numeric/extended.h"
-#include "numeric/float_to_str.h"
 #include "numeric/format_settings.h"
 #include "numeric/fp_environment.h"
 #include "numeric/round.h"
-#include "numeric/store_double.h"
 #include "tests/support/fake_window.h"
+#include "tests/support/reference_run.h"
 #include "tests/support/run_outcome.h"
 
 namespace {
 
 constexpr std::int32_t kLongest = INT32_MAX;
-constexpr double A = 1, B = 0.5, C = 0, D = 0.9, F = 0.05, G = 0.05, X1 = 0.5, Y1 = 0.5;
 
 struct TBareCurve {
   std::string Result;
@@ -31,27 +29,13 @@ struct TBareCurve {
 // Curve 1 to 5 stepped N times on its own; no value of this set leaves the plot's range.
 TBareCurve StepCurve(int curve, std::int32_t N) {
   SetFloatingPointEnvironment();
-  double X = X1, Y = Y1, plotted = 0;
+  const TReferenceStart k{1, 0.5, 0, 0.9, 0.05, 0.05, 0.5, 0.5, N};
+  double X = k.X, Y = k.Y, plotted = 0;
   for (std::int64_t I = 1; I <= N; ++I) {
     plotted = curve == 5 ? Y : X;
-    switch (curve) {
-      case 1:
-        X = StoreDouble(A * Extended{X});
-        break;
-      case 2:
-        X = StoreDouble((A - Extended{X} * B) * X);
-        break;
-      case 3:
-        X = StoreDouble((A - Extended{X} * B) * X - C);
-        break;
-      default:
-        X = StoreDouble(((A - Extended{X} * B) * X - C) - (Extended{X} * F) * Y);
-        Y = StoreDouble((Extended{X} * G) * Y + Extended{Y} * D);
-        break;
-    }
+    ReferenceStep(curve, k, X, Y);
   }
-  const double last = curve == 5 ? Y : X;
-  return {FloatToStr(static_cast<Extended>(Round(Extended{last} * 100)) / 100), plotted};
+  return {ReferenceResult(curve == 5 ? Y : X), plotted};
 }
 
 TEST(LongRun, LargestNOnANeverRepeatingSetEndsWithTheStepByStepLabels) {

@@ -24,37 +24,41 @@ void LineToPoint(TCanvas& canvas, std::int64_t I, double v) {
   canvas.LineTo(Saturate(25 * I - 25), Saturate(y));
 }
 
-std::string Result(double v) {
-  return FloatToStr(static_cast<Extended>(Round(Extended{v} * 100)) / 100);
-}
-
 const TColor kColors[] = {{128, 128, 128}, {255, 0, 0}, {0, 0, 255}, {0, 128, 0}, {255, 255, 0}};
 }  // namespace
 
 std::string ReferenceCurve(TCanvas& canvas, int curve, const TReferenceStart& s) {
-  const double A = s.A, B = s.B, C = s.C, D = s.D, F = s.F, G = s.G;
   double X = s.X, Y = s.Y;
   canvas.MoveTo(0, 250);
   canvas.Pen.Color = kColors[curve - 1];
   for (std::int64_t I = 1; I <= s.N; ++I) {  // 64 bits: I <= INT32_MAX always holds
     LineToPoint(canvas, I, curve == 5 ? Y : X);
-    switch (curve) {
-      case 1:
-        X = StoreDouble(A * Extended{X});
-        break;
-      case 2:
-        X = StoreDouble((A - Extended{X} * B) * X);
-        break;
-      case 3:
-        X = StoreDouble((A - Extended{X} * B) * X - C);
-        break;
-      default:
-        X = StoreDouble(((A - Extended{X} * B) * X - C) - (Extended{X} * F) * Y);
-        Y = StoreDouble((Extended{X} * G) * Y + Extended{Y} * D);
-        break;
-    }
+    ReferenceStep(curve, s, X, Y);
   }
-  return Result(curve == 5 ? Y : X);
+  return ReferenceResult(curve == 5 ? Y : X);
+}
+
+void ReferenceStep(int curve, const TReferenceStart& k, double& X, double& Y) {
+  const double A = k.A, B = k.B, C = k.C, D = k.D, F = k.F, G = k.G;
+  switch (curve) {
+    case 1:
+      X = StoreDouble(A * Extended{X});
+      break;
+    case 2:
+      X = StoreDouble((A - Extended{X} * B) * X);
+      break;
+    case 3:
+      X = StoreDouble((A - Extended{X} * B) * X - C);
+      break;
+    default:
+      X = StoreDouble(((A - Extended{X} * B) * X - C) - (Extended{X} * F) * Y);
+      Y = StoreDouble((Extended{X} * G) * Y + Extended{Y} * D);
+      break;
+  }
+}
+
+std::string ReferenceResult(double v) {
+  return FloatToStr(static_cast<Extended>(Round(Extended{v} * 100)) / 100);
 }
 
 void ReferenceRun(TRunWindow& w) {

@@ -19,3 +19,10 @@ struct TReferenceStart {
 // Curve 1 to 5 of the run on its own: moves the pen to (0, 250), sets its colour, draws its
 // N points and returns its result text; a fault raises as in the run.
 std::string ReferenceCurve(TCanvas& canvas, int curve, const TReferenceStart& start);
+
+// One update of curve 1 to 5, transcribed from the model's formulas: X, and for the
+// prey-predator curves Y too, stored through StoreDouble.
+void ReferenceStep(int curve, const TReferenceStart& k, double& X, double& Y);
+
+// The result label's text of a final value, FloatToStr(Round(100 v) / 100).
+std::string ReferenceResult(double v);
