@@ -1,7 +1,16 @@
 #!/usr/bin/env bash
 # Runs a Windows program under wine on the tests' display and in their wine prefix:
-# wine_run.sh DISPLAY WINEPREFIX PROGRAM [ARGS...]
+# wine_run.sh DISPLAY_STATE_DIR WINEPREFIX PROGRAM [ARGS...]
+# Before xvfb_display.sh has started the display (listing the tests at build time) there
+# is none, and the program runs without one.
 set -euo pipefail
-export DISPLAY="$1" WINEPREFIX="$2" WINEDEBUG=-all
+display_file="$1/display"
+export WINEPREFIX="$2" WINEDEBUG=-all
 shift 2
+if [ -f "$display_file" ]; then
+  DISPLAY="$(cat "$display_file")"
+  export DISPLAY
+else
+  unset DISPLAY
+fi
 exec /usr/lib/wine/wine64 "$@"

@@ -3,9 +3,11 @@
 # caption, checks that it carries the icon, closes it as a window manager's close button
 # does (WM_DELETE_WINDOW) and expects exit code 0.
 set -euo pipefail
-# wine_smoke.sh PROGRAM CLOSE_WINDOW WINE_COMMAND...
+# wine_smoke.sh PROGRAM CLOSE_WINDOW DISPLAY_STATE_DIR WINE_COMMAND...
 program="$1" close_window="$2"
-shift 2
+DISPLAY="$(cat "$3/display")"
+export DISPLAY
+shift 3
 
 "$@" "$program" &
 talovir=$!

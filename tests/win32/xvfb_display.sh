@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Starts or stops the virtual X display of the Windows tests:
-# xvfb_display.sh start|stop DISPLAY STATE_DIR [WINE_COMMAND... TEST_PROGRAM...]
+# xvfb_display.sh start|stop STATE_DIR [WINE_COMMAND... TEST_PROGRAM...]
+# Xvfb takes the first free display itself; its name is left in STATE_DIR/display, where
+# wine_run.sh reads it.
 set -euo pipefail
-action="$1" display="$2" state="$3"
-shift 3
-number="${display#:}"
+action="$1" state="$2"
+shift 2
 pid_file="$state/xvfb.pid"
+display_file="$state/display"
 mkdir -p "$state"
 
 stop() {
@@ -19,6 +21,7 @@ stop() {
     done
     rm -f "$pid_file"
   fi
+  rm -f "$display_file"
 }
 
 case "$action" in
@@ -28,21 +31,16 @@ case "$action" in
     # keep its desktop without one: begin a new session.
     /usr/lib/wine/wineserver -k 2>/dev/null || true
     /usr/lib/wine/wineserver -w 2>/dev/null || true
-    if [ -e "/tmp/.X${number}-lock" ] && kill -0 "$(tr -d ' ' <"/tmp/.X${number}-lock")" 2>/dev/null; then
-      echo "display $display is taken by another X server" >&2
-      exit 1
-    fi
-    setsid Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$state/xvfb.log" 2>&1 </dev/null &
+    exec {display_fd}<> <(:)
+    setsid Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp \
+      >"$state/xvfb.log" 2>&1 </dev/null &
     echo $! >"$pid_file"
-    for _ in $(seq 100); do
-      [ -S "/tmp/.X11-unix/X${number}" ] && break
-      sleep 0.1
-    done
-    if [ ! -S "/tmp/.X11-unix/X${number}" ]; then
-      echo "Xvfb did not start on $display:" >&2
+    if ! read -r -t 20 -u "$display_fd" number; then
+      echo "Xvfb did not start:" >&2
       cat "$state/xvfb.log" >&2
       exit 1
     fi
+    echo ":$number" >"$display_file"
     # With no window manager on the display, wine waits two seconds for one each time it
     # hides a managed window. The in-process test programs' windows are left unmanaged;
     # the real program (the smoke test) stays as a desktop has it.
