@@ -5,6 +5,11 @@ target_compile_options(talovir_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion
   -ffp-contract=off -fno-fast-math)
 
+# One Extended for the whole program: every target sees the same choice.
+if(TALOVIR_SOFT_EXTENDED)
+  target_compile_definitions(talovir_options INTERFACE TALOVIR_SOFT_EXTENDED)
+endif()
+
 if(TALOVIR_SANITIZE)
   target_compile_options(talovir_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)

@@ -22,9 +22,9 @@ std::int32_t PointY(double v) {
 
 bool PointYFails(double v) {
   // Round refuses 25 v from 2^63 - 1/2 (a tie that goes up to 2^63) and below -2^63.
-  constexpr Extended kTwo63 = 0x1p63L;
+  constexpr Extended kTwo63 = Extended{0x1p63};
   const Extended t = Extended{v} * 25;
-  return !(t < kTwo63 - Extended{0.5L} && t >= -kTwo63);
+  return !(t < kTwo63 - Extended{0.5} && t >= -kTwo63);
 }
 
 std::string ResultText(double v) {

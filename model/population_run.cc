@@ -1,6 +1,7 @@
 #include "model/population_run.h"
 
 #include "model/curve_trace.h"
+#include "numeric/fp_environment.h"
 #include "numeric/store_double.h"
 #include "numeric/str_to_int.h"
 #include "numeric/text_to_float.h"
@@ -14,6 +15,10 @@ double ReadFloat(const TRunWindow& window, TField field) {
 }  // namespace
 
 void PopulationRun(TRunWindow& window) {
+  // A library loaded into the process (a hook, a driver) may have changed the environment
+  // since start-up: every run computes in the one it was written for.
+  SetFloatingPointEnvironment();
+
   // Each value is stored as soon as it is converted, g before f.
   TCoefficients k;
   k.A = ReadFloat(window, TField::EditA);

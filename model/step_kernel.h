@@ -25,12 +25,7 @@ struct TKernelState {
 namespace step_kernel {
 
 inline bool SameBits(double a, double b) {
-  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
-
-// The store into a slot that nothing reads back at once.
-inline void Store(Extended value, double& slot) {
-  asm("fstpl %0" : "=m"(slot) : "t"(value) : "st");
+  return __builtin_bit_cast(std::uint64_t, a) == __builtin_bit_cast(std::uint64_t, b);
 }
 
 // The recurrences of recurrence.h, term for term, on slots: in is the state before the
@@ -38,16 +33,16 @@ inline void Store(Extended value, double& slot) {
 template <TRecurrence R>
 inline void StepSlots(const TCoefficients& k, const TPopulation& in, TPopulation& out) {
   if constexpr (R == TRecurrence::UnboundedGrowth) {
-    Store(Extended{k.A} * in.X, out.X);
+    StoreToSlot(Extended{k.A} * in.X, out.X);
   } else if constexpr (R == TRecurrence::LimitedGrowth) {
-    Store((Extended{k.A} - Extended{in.X} * k.B) * in.X, out.X);
+    StoreToSlot((Extended{k.A} - Extended{in.X} * k.B) * in.X, out.X);
   } else if constexpr (R == TRecurrence::LimitedGrowthWithHarvest) {
-    Store((Extended{k.A} - Extended{in.X} * k.B) * in.X - k.C, out.X);
+    StoreToSlot((Extended{k.A} - Extended{in.X} * k.B) * in.X - k.C, out.X);
   } else {
     const Extended x = StoreAndReload(
         ((Extended{k.A} - Extended{in.X} * k.B) * in.X - k.C) - (Extended{in.X} * k.F) * in.Y,
         out.X);
-    Store((x * k.G) * in.Y + Extended{in.Y} * k.D, out.Y);
+    StoreToSlot((x * k.G) * in.Y + Extended{in.Y} * k.D, out.Y);
   }
 }
 

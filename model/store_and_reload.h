@@ -11,14 +11,30 @@
 // return value instead, it travels through memory twice (x87 to memory to an SSE register
 // and back to memory before the next x87 load), and the next step waits for both trips.
 // The overflow check is the caller's, on the slot's bits, off the arithmetic's path.
+//
+// The store into a slot that nothing reads back at once is StoreToSlot. The software type
+// has no such detour: both are its store and, for the reload, the exact load.
+#if TALOVIR_EXTENDED_IS_SOFT
+inline Extended StoreAndReload(Extended value, double& slot) {
+  slot = static_cast<double>(value);
+  return Extended{slot};
+}
+inline void StoreToSlot(Extended value, double& slot) {
+  slot = static_cast<double>(value);
+}
+#else
 inline Extended StoreAndReload(Extended value, double& slot) {
   asm("fstpl %1\n\tfldl %1" : "=t"(value), "=m"(slot) : "0"(value));
   return value;
 }
+inline void StoreToSlot(Extended value, double& slot) {
+  asm("fstpl %0" : "=m"(slot) : "t"(value) : "st");
+}
+#endif
 
 // The magnitude of a double as ordered bits: larger magnitudes give larger numbers.
 inline std::uint64_t MagnitudeBits(double v) {
-  return std::bit_cast<std::uint64_t>(v) & ~(std::uint64_t{1} << 63);
+  return __builtin_bit_cast(std::uint64_t, v) & ~(std::uint64_t{1} << 63);
 }
 
 // A store overflowed, where StoreDouble raises, exactly when the rounded value is infinite:
@@ -32,5 +48,5 @@ inline bool StoreOverflowed(double stored) {
 // The largest magnitude that PointY takes: 25 |v| must stay below 2^63 (25 v is a
 // multiple of 1600 up there, so it never meets 2^63 - 1/2 or -2^63 themselves). The
 // doubles near 2^63 / 25 are 64 apart; 5764607523034234 * 64 is the last one below it.
-inline constexpr std::uint64_t kPlottableBits = std::bit_cast<std::uint64_t>(0x1.47ae147ae147ap+58);
+inline constexpr std::uint64_t kPlottableBits = __builtin_bit_cast(std::uint64_t, 0x1.47ae147ae147ap+58);
 static_assert(0x1.47ae147ae147ap+58 == 5764607523034234.0 * 64);

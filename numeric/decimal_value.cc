@@ -1,7 +1,6 @@
 #include "numeric/decimal_value.h"
 
 #include <array>
-#include <cmath>
 
 #include "numeric/exceptions.h"
 
@@ -32,11 +31,11 @@ Extended DecimalValue(const TDecimalSyntax& syntax) {
 
   const std::int64_t n = syntax.Exponent - syntax.FractionDigits;
   if (n > kLargestPower || n < -kLargestPower) {
-    if (m == 0 || n < 0) return std::copysign(Extended{0}, m);
+    if (m == 0 || n < 0) return CopySign(Extended{0}, m);
     throw EOverflow();
   }
   const Extended& p = PowerOfTen(static_cast<int>(n < 0 ? -n : n));
   const Extended value = n >= 0 ? m * p : m / p;
-  if (std::isinf(value)) throw EOverflow();
+  if (IsInf(value)) throw EOverflow();
   return value;
 }

@@ -1,6 +1,5 @@
 #include "numeric/float_to_str.h"
 
-#include <cmath>
 #include <cstdint>
 
 #include "numeric/format_settings.h"
@@ -14,9 +13,9 @@ constexpr int kSignificantDigits = 15;
 // (their spacing, 0.01, exceeds the quotient's unit in the last place), so a search next
 // to the rounded product finds it.
 std::int64_t HundredthsOf(Extended value) {
-  constexpr Extended limit = 0x1p63L;
-  const Extended estimate = std::nearbyint(value * 100);
-  if (!(std::fabs(estimate) < limit)) return estimate < 0 ? INT64_MIN : INT64_MAX;
+  constexpr Extended limit = Extended{0x1p63};
+  const Extended estimate = NearbyInt(value * 100);
+  if (!(Fabs(estimate) < limit)) return estimate < 0 ? INT64_MIN : INT64_MAX;
   const auto r = static_cast<std::int64_t>(estimate);
   for (const int delta : {0, -1, 1}) {
     if ((delta < 0 && r == INT64_MIN) || (delta > 0 && r == INT64_MAX)) continue;

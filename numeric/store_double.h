@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
+
 #include "numeric/extended.h"
 
 // Halfway between the largest finite double (2^1024 - 2^971) and 2^1024, 2^1024 - 2^970;
 // the tie rounds up, because the largest double has an odd significand.
-inline constexpr Extended kStoreOverflowThreshold = 0x1.fffffffffffff8p+1023L;
+inline constexpr Extended kStoreOverflowThreshold =
+    ExtendedFromBits({kExtendedBias + 1023, 0xFFFFFFFFFFFFFC00});
 
 [[noreturn]] void RaiseStoreOverflow();
 
@@ -13,6 +16,16 @@ inline constexpr Extended kStoreOverflowThreshold = 0x1.fffffffffffff8p+1023L;
 // from a magnitude of 2^1024 - 2^970 on; below the normal range it becomes subnormal or
 // zero without a fault. Inline: every step of a run stores through it.
 inline double StoreDouble(Extended value) {
+#if TALOVIR_EXTENDED_IS_SOFT
+  // The software store rounds to infinity exactly from the threshold on.
+  const double stored = static_cast<double>(value);
+  constexpr std::uint64_t kAllOnesExponent = 0x7FF0000000000000;  // infinite or NaN
+  if ((__builtin_bit_cast(std::uint64_t, stored) & kAllOnesExponent) == kAllOnesExponent) {
+    RaiseStoreOverflow();
+  }
+  return stored;
+#else
   if (!(value < kStoreOverflowThreshold && value > -kStoreOverflowThreshold)) RaiseStoreOverflow();
   return static_cast<double>(value);
+#endif
 }

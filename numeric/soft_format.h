@@ -1,0 +1,90 @@
+#pragma once
+
+#include <bit>
+#include <concepts>
+#include <cstdint>
+
+#include "numeric/extended_bits.h"
+
+// The software extended value: the x87 encoding itself, so that its bits compare directly
+// with the hardware's. Operations work on it unpacked (soft_unpacked below) and pack their
+// result through the one rounding step (soft_round.h).
+struct TSoftExtended {
+  std::uint64_t Significand = 0;
+  std::uint16_t SignExponent = 0;
+
+  constexpr TSoftExtended() = default;
+  constexpr TSoftExtended(double value);  // exact
+  template <std::integral I>
+  constexpr TSoftExtended(I value);  // exact
+  constexpr explicit operator double() const;         // rounded as a store rounds
+  constexpr explicit operator std::int64_t() const;   // truncated toward zero
+
+  constexpr TSoftExtended& operator+=(TSoftExtended other);
+  constexpr TSoftExtended& operator-=(TSoftExtended other);
+  constexpr TSoftExtended& operator*=(TSoftExtended other);
+  constexpr TSoftExtended& operator/=(TSoftExtended other);
+};
+
+namespace soft {
+
+inline constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
+inline constexpr std::uint64_t kQuietBit = std::uint64_t{1} << 62;
+
+constexpr TSoftExtended Pack(bool sign, std::int32_t exponent, std::uint64_t significand) {
+  TSoftExtended x;
+  x.Significand = significand;
+  x.SignExponent = static_cast<std::uint16_t>((sign ? 0x8000 : 0) | exponent);
+  return x;
+}
+
+constexpr bool SignOf(TSoftExtended x) { return (x.SignExponent >> 15) != 0; }
+constexpr std::int32_t ExponentOf(TSoftExtended x) { return x.SignExponent & 0x7FFF; }
+
+// The classes of an encoding. An exponent other than zero with the integer bit clear
+// (unnormals, pseudo-infinities, pseudo-NaNs) is an encoding the x87 unit refuses.
+constexpr bool IsNormalEncoding(TSoftExtended x) {
+  const std::int32_t e = ExponentOf(x);
+  return e != 0 && e != kExtendedMaxExponent && (x.Significand & kIntegerBit) != 0;
+}
+constexpr bool IsZeroEncoding(TSoftExtended x) {
+  return ExponentOf(x) == 0 && x.Significand == 0;
+}
+constexpr bool IsUnsupportedEncoding(TSoftExtended x) {
+  return ExponentOf(x) != 0 && (x.Significand & kIntegerBit) == 0;
+}
+constexpr bool IsInfEncoding(TSoftExtended x) {
+  return ExponentOf(x) == kExtendedMaxExponent && x.Significand == kIntegerBit;
+}
+constexpr bool IsNaNEncoding(TSoftExtended x) {
+  return ExponentOf(x) == kExtendedMaxExponent && (x.Significand & kIntegerBit) != 0 &&
+         x.Significand != kIntegerBit;
+}
+// NaN or unsupported: what compares unordered.
+constexpr bool IsUnordered(TSoftExtended x) {
+  return IsNaNEncoding(x) || IsUnsupportedEncoding(x);
+}
+
+constexpr TSoftExtended Zero(bool sign) { return Pack(sign, 0, 0); }
+constexpr TSoftExtended Infinity(bool sign) { return Pack(sign, kExtendedMaxExponent, kIntegerBit); }
+
+// A finite, non-zero value of a supported encoding: Significand * 2^(Exponent - bias - 63)
+// with the integer bit set; below the normal range Exponent is 0 or less.
+struct TUnpacked {
+  bool Sign;
+  std::int32_t Exponent;
+  std::uint64_t Significand;
+};
+
+constexpr TUnpacked Unpack(TSoftExtended x) {
+  std::int32_t e = ExponentOf(x);
+  std::uint64_t s = x.Significand;
+  if (e == 0) {  // subnormal (or pseudo-denormal, integer bit set): the exponent of 1
+    const int shift = std::countl_zero(s);
+    s <<= shift;
+    e = 1 - shift;
+  }
+  return {SignOf(x), e, s};
+}
+
+}  // namespace soft

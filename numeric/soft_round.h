@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+
+#include "numeric/soft_format.h"
+
+// The one rounding step that every operation shares: a significand with the bits below it
+// (Rest: its top bit is the half, the others are exact or jammed into bit 0), rounded to
+// nearest with ties to even.
+namespace soft {
+
+// (high:rest) shifted right by `count` places; every bit shifted out of rest is jammed into
+// its bit 0, so that "above a half", "a half" and "below" survive any shift.
+constexpr void ShiftRightJam(std::uint64_t& high, std::uint64_t& rest, std::int64_t count) {
+  if (count <= 0) return;
+  if (count < 64) {
+    const bool lost = (rest << (64 - count)) != 0;
+    rest = (high << (64 - count)) | (rest >> count) | (lost ? 1 : 0);
+    high >>= count;
+  } else if (count == 64) {
+    rest = high | (rest != 0 ? 1 : 0);
+    high = 0;
+  } else if (count < 128) {
+    const bool lost = rest != 0 || (high << (128 - count)) != 0;
+    rest = (high >> (count - 64)) | (lost ? 1 : 0);
+    high = 0;
+  } else {
+    rest = (high | rest) != 0 ? 1 : 0;
+    high = 0;
+  }
+}
+
+// high rounded by rest: up where rest is above a half, or a half with high odd. A carry out
+// of 64 bits wraps to 0, which the caller sees.
+constexpr std::uint64_t RoundNearestEven(std::uint64_t high, std::uint64_t rest) {
+  constexpr std::uint64_t half = std::uint64_t{1} << 63;
+  return rest > half || (rest == half && (high & 1) != 0) ? high + 1 : high;
+}
+
+// The extended value of sign * (significand + rest / 2^64) * 2^(exponent - bias - 63),
+// significand with its integer bit set: rounded to 64 bits, onto the subnormal grid below
+// the normal range, to infinity above it.
+constexpr TSoftExtended RoundPack(bool sign, std::int64_t exponent, std::uint64_t significand,
+                                  std::uint64_t rest) {
+  if (exponent >= kExtendedMaxExponent) return Infinity(sign);
+  if (exponent <= 0) {
+    ShiftRightJam(significand, rest, 1 - exponent);
+    exponent = 0;
+  }
+  const std::uint64_t rounded = RoundNearestEven(significand, rest);
+  if (rounded == 0 && significand != 0) {  // carried out of 64 bits
+    return exponent + 1 >= kExtendedMaxExponent ? Infinity(sign)
+                                                : Pack(sign, static_cast<std::int32_t>(exponent + 1), kIntegerBit);
+  }
+  // A subnormal that rounds up to the integer bit is the smallest normal.
+  if (exponent == 0 && (rounded & kIntegerBit) != 0) exponent = 1;
+  return Pack(sign, static_cast<std::int32_t>(exponent), rounded);
+}
+
+}  // namespace soft

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "numeric/soft_format.h"
+
+// The x87 unit's rules for NaNs: an invalid operation gives the "real indefinite", a
+// negative quiet NaN; a NaN operand comes out quieted; of two NaNs the one with the larger
+// significand wins. An unsupported encoding is an invalid operand.
+namespace soft {
+
+inline constexpr TSoftExtended kDefaultNaN = Pack(true, kExtendedMaxExponent, kIntegerBit | kQuietBit);
+
+constexpr TSoftExtended Quieted(TSoftExtended x) {
+  x.Significand |= kQuietBit;
+  return x;
+}
+
+// The result of an operation with a NaN or an unsupported operand among a and b.
+constexpr TSoftExtended PropagateNaN(TSoftExtended a, TSoftExtended b) {
+  if (IsUnsupportedEncoding(a) || IsUnsupportedEncoding(b)) return kDefaultNaN;
+  if (!IsNaNEncoding(b)) return Quieted(a);
+  if (!IsNaNEncoding(a)) return Quieted(b);
+  const std::uint64_t ma = a.Significand | kQuietBit, mb = b.Significand | kQuietBit;
+  if (ma != mb) return Quieted(ma > mb ? a : b);
+  return Quieted(SignOf(a) ? b : a);  // equal significands: the positive one
+}
+
+// The result of an operation with one operand that is a NaN or unsupported.
+constexpr TSoftExtended PropagateNaN(TSoftExtended a) {
+  return IsUnsupportedEncoding(a) ? kDefaultNaN : Quieted(a);
+}
+
+}  // namespace soft
