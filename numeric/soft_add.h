@@ -59,8 +59,8 @@ constexpr TSoftExtended AddSigned(TSoftExtended a, TSoftExtended b, bool b_sign)
     const bool a_zero = IsZeroEncoding(a), b_zero = IsZeroEncoding(b);
     // Zeros of opposite signs add to +0, as every exact zero sum does.
     if (a_zero && b_zero) return Zero(a_sign && b_sign);
-    if (b_zero) return RoundPack(a_sign, Unpack(a).Exponent, Unpack(a).Significand, 0);
-    if (a_zero) return RoundPack(b_sign, Unpack(b).Exponent, Unpack(b).Significand, 0);
+    if (b_zero) return Canonical(a);
+    if (a_zero) return WithSign(Canonical(b), b_sign);
   }
   TUnpacked x = Unpack(a), y = Unpack(b);
   y.Sign = b_sign;

@@ -78,7 +78,7 @@ constexpr TSoftExtended Fmod(TSoftExtended x, TSoftExtended y) { return soft::Re
 constexpr TSoftExtended Ldexp(TSoftExtended x, int n) { return soft::ScaleByPowerOfTwo(x, n); }
 
 constexpr TExtendedBits ExtendedBits(TSoftExtended x) { return {x.SignExponent, x.Significand}; }
-constexpr TSoftExtended ExtendedFromBits(TExtendedBits bits) {
+constexpr TSoftExtended SoftFromBits(TExtendedBits bits) {
   TSoftExtended x;
   x.SignExponent = bits.SignExponent;
   x.Significand = bits.Significand;

@@ -65,6 +65,11 @@ constexpr bool IsUnordered(TSoftExtended x) {
   return IsNaNEncoding(x) || IsUnsupportedEncoding(x);
 }
 
+constexpr TSoftExtended WithSign(TSoftExtended x, bool sign) {
+  x.SignExponent = static_cast<std::uint16_t>((x.SignExponent & 0x7FFF) | (sign ? 0x8000 : 0));
+  return x;
+}
+
 constexpr TSoftExtended Zero(bool sign) { return Pack(sign, 0, 0); }
 constexpr TSoftExtended Infinity(bool sign) { return Pack(sign, kExtendedMaxExponent, kIntegerBit); }
 

@@ -35,9 +35,10 @@ constexpr TSoftExtended ToIntegral(TSoftExtended x, TToIntegral mode) {
 constexpr TSoftExtended Remainder(TSoftExtended x, TSoftExtended y) {
   if (IsUnordered(x) || IsUnordered(y)) return PropagateNaN(x, y);
   if (IsInfEncoding(x) || IsZeroEncoding(y)) return kDefaultNaN;
-  if (IsInfEncoding(y) || IsZeroEncoding(x)) return x;
+  if (IsZeroEncoding(x)) return x;
+  if (IsInfEncoding(y)) return Canonical(x);
   const TUnpacked a = Unpack(x), b = Unpack(y);
-  if (a.Exponent < b.Exponent) return RoundPack(a.Sign, a.Exponent, a.Significand, 0);
+  if (a.Exponent < b.Exponent) return Canonical(x);
   // (a.Significand * 2^(ea - eb)) mod b.Significand, one place at a time.
   std::uint64_t r = a.Significand >= b.Significand ? a.Significand - b.Significand : a.Significand;
   for (std::int32_t k = a.Exponent - b.Exponent; k > 0; --k) {

@@ -57,4 +57,11 @@ constexpr TSoftExtended RoundPack(bool sign, std::int64_t exponent, std::uint64_
   return Pack(sign, static_cast<std::int32_t>(exponent), rounded);
 }
 
+// A finite, non-zero value in the encoding the unit gives its results: a pseudo-denormal
+// becomes the smallest normal it is worth.
+constexpr TSoftExtended Canonical(TSoftExtended x) {
+  const TUnpacked u = Unpack(x);
+  return RoundPack(u.Sign, u.Exponent, u.Significand, 0);
+}
+
 }  // namespace soft

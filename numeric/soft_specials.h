@@ -3,8 +3,9 @@
 #include "numeric/soft_format.h"
 
 // The x87 unit's rules for NaNs: an invalid operation gives the "real indefinite", a
-// negative quiet NaN; a NaN operand comes out quieted; of two NaNs the one with the larger
-// significand wins. An unsupported encoding is an invalid operand.
+// negative quiet NaN; a NaN operand comes out quieted; of a quiet and a signalling NaN the
+// quiet one wins, of two of a kind the one with the larger significand. An unsupported
+// encoding is an invalid operand.
 namespace soft {
 
 inline constexpr TSoftExtended kDefaultNaN = Pack(true, kExtendedMaxExponent, kIntegerBit | kQuietBit);
@@ -19,8 +20,9 @@ constexpr TSoftExtended PropagateNaN(TSoftExtended a, TSoftExtended b) {
   if (IsUnsupportedEncoding(a) || IsUnsupportedEncoding(b)) return kDefaultNaN;
   if (!IsNaNEncoding(b)) return Quieted(a);
   if (!IsNaNEncoding(a)) return Quieted(b);
-  const std::uint64_t ma = a.Significand | kQuietBit, mb = b.Significand | kQuietBit;
-  if (ma != mb) return Quieted(ma > mb ? a : b);
+  const bool a_quiet = (a.Significand & kQuietBit) != 0, b_quiet = (b.Significand & kQuietBit) != 0;
+  if (a_quiet != b_quiet) return a_quiet ? a : Quieted(b);
+  if (a.Significand != b.Significand) return Quieted(a.Significand > b.Significand ? a : b);
   return Quieted(SignOf(a) ? b : a);  // equal significands: the positive one
 }
 

@@ -47,6 +47,6 @@ struct TLayout {
 static_assert(sizeof(TLayout) == sizeof(X87Extended));
 }  // namespace x87
 
-constexpr X87Extended ExtendedFromBits(TExtendedBits bits) {
+constexpr X87Extended X87FromBits(TExtendedBits bits) {
   return __builtin_bit_cast(X87Extended, x87::TLayout{bits.Significand, bits.SignExponent, {}});
 }
