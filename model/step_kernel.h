@@ -28,10 +28,23 @@ inline bool SameBits(double a, double b) {
   return __builtin_bit_cast(std::uint64_t, a) == __builtin_bit_cast(std::uint64_t, b);
 }
 
+// The coefficients as the hot loop's arithmetic takes them. The x87 unit loads a double as
+// fast as an extended value; the software type converts each coefficient once per call of
+// the loop instead of once per use.
+#if TALOVIR_EXTENDED_IS_SOFT
+using TCoefficient = Extended;
+#else
+using TCoefficient = double;
+#endif
+struct TLoopCoefficients {
+  TCoefficient A, B, C, D, F, G;
+};
+
 // The recurrences of recurrence.h, term for term, on slots: in is the state before the
 // step, out after it.
 template <TRecurrence R>
-inline void StepSlots(const TCoefficients& k, const TPopulation& in, TPopulation& out) {
+[[gnu::always_inline]] inline void StepSlots(const TLoopCoefficients& k, const TPopulation& in,
+                                             TPopulation& out) {
   if constexpr (R == TRecurrence::UnboundedGrowth) {
     StoreToSlot(Extended{k.A} * in.X, out.X);
   } else if constexpr (R == TRecurrence::LimitedGrowth) {
@@ -47,8 +60,10 @@ inline void StepSlots(const TCoefficients& k, const TPopulation& in, TPopulation
 }
 
 template <unsigned Mask, std::size_t... J>
-inline void StepAll(const TCoefficients& k, const std::array<TPopulation, kJobs>& in,
-                    std::array<TPopulation, kJobs>& out, std::index_sequence<J...>) {
+[[gnu::always_inline]] inline void StepAll(const TLoopCoefficients& k,
+                                           const std::array<TPopulation, kJobs>& in,
+                                           std::array<TPopulation, kJobs>& out,
+                                           std::index_sequence<J...>) {
   ((Mask & (1u << J) ? StepSlots<RecurrenceOfJob(J)>(k, in[J], out[J]) : void()), ...);
 }
 
@@ -95,8 +110,10 @@ inline bool ExceedsLimits(const TKernelState& s, const std::array<TPopulation, k
 // state exceeds a limit, whose result exceeds one, or that ends on a saved state, and
 // leaves that step to the step-by-step path. Brent's schedule advances as there.
 template <unsigned Mask>
-std::int64_t RunKernel(const TCoefficients& k, TKernelState& s, std::int64_t steps) {
+std::int64_t RunKernel(const TCoefficients& coefficients, TKernelState& s, std::int64_t steps) {
   using namespace step_kernel;
+  const TLoopCoefficients k{coefficients.A, coefficients.B, coefficients.C,
+                            coefficients.D, coefficients.F, coefficients.G};
   constexpr auto jobs = std::make_index_sequence<kJobs>();
   std::array<TPopulation, kJobs> even = s.State, odd = s.State;
   if (ExceedsLimits<Mask>(s, even, jobs)) return 0;
@@ -104,7 +121,7 @@ std::int64_t RunKernel(const TCoefficients& k, TKernelState& s, std::int64_t ste
   std::int64_t done = 0;
   // One step from `from` into `to`, undone (by not being taken) when it needs a look.
   const auto advance = [&](const std::array<TPopulation, kJobs>& from,
-                           std::array<TPopulation, kJobs>& to) {
+                           std::array<TPopulation, kJobs>& to) __attribute__((always_inline)) {
     StepAll<Mask>(k, from, to, jobs);
     if (NeedsALook<Mask>(s, to, jobs)) return false;
     ++done;

@@ -10,60 +10,66 @@
 // sum or difference rounded once.
 namespace soft {
 
-// x + y for |x| >= |y| of one sign, both finite and non-zero.
-constexpr TSoftExtended AddAligned(TUnpacked x, TUnpacked y) {
-  std::uint64_t high = y.Significand, rest = 0;
-  ShiftRightJam(high, rest, x.Exponent - y.Exponent);
-  std::uint64_t sum = x.Significand + high;
-  std::int64_t exponent = x.Exponent;
-  if (sum < high) {  // carried: one more place
-    rest = (sum << 63) | (rest >> 1) | (rest & 1);
-    sum = (sum >> 1) | kIntegerBit;
-    ++exponent;
+// y's significand shifted right by count < 64 places into (high:rest), nothing lost.
+[[gnu::always_inline]] constexpr void AlignNear(std::uint64_t significand, std::int64_t count,
+                                                std::uint64_t& high, std::uint64_t& rest) {
+  high = significand >> count;
+  rest = significand << 1 << (63 - count);  // two shifts: count may be 0
+}
+
+// The same for any count: beyond 64 places what is left is jammed.
+[[gnu::always_inline]] constexpr void Align(std::uint64_t significand, std::int64_t count,
+                                            std::uint64_t& high, std::uint64_t& rest) {
+  if (count < 64) [[likely]] {
+    AlignNear(significand, count, high, rest);
+  } else {  // a term far smaller than the other, as a dwindling population's
+    high = 0;
+    rest = count < 128 ? significand >> (count - 64) | ((significand << 1 << (127 - count)) != 0 ? 1 : 0)
+                       : 1;
   }
-  return RoundPack(x.Sign, exponent, sum, rest);
+}
+
+// x + y for |x| >= |y| of one sign, both finite and non-zero.
+[[gnu::always_inline]] constexpr TSoftExtended AddAligned(TUnpacked x, TUnpacked y) {
+  const std::int64_t distance = std::int64_t{x.Exponent} - y.Exponent;
+  std::uint64_t high = 0, rest = 0;
+  Align(y.Significand, distance, high, rest);
+  const std::uint64_t sum = x.Significand + high;
+  // A carry takes one more place; chosen without a branch, as it is hard to foresee.
+  const std::uint64_t carry = sum < high ? 1 : 0, mask = 0 - carry;
+  rest = (sum << 63 & mask) | rest >> carry | (rest & carry);
+  return RoundPack(x.Sign, std::int64_t{x.Exponent} + static_cast<std::int64_t>(carry),
+                   sum >> carry | carry << 63, rest);
 }
 
 // x - y for |x| > |y| of one sign, both finite and non-zero; the result has x's sign.
 // Beyond one place of alignment at most one bit cancels, so the jammed bit stays far
 // below the rounding point.
-constexpr TSoftExtended SubtractAligned(TUnpacked x, TUnpacked y) {
-  std::uint64_t high = y.Significand, rest = 0;
-  ShiftRightJam(high, rest, x.Exponent - y.Exponent);
+[[gnu::always_inline]] constexpr TSoftExtended SubtractAligned(TUnpacked x, TUnpacked y) {
+  const std::int64_t distance = std::int64_t{x.Exponent} - y.Exponent;
+  std::uint64_t high = 0, rest = 0;
+  Align(y.Significand, distance, high, rest);
   std::uint64_t low = 0 - rest;
   std::uint64_t difference = x.Significand - high - (rest != 0 ? 1 : 0);
   std::int64_t exponent = x.Exponent;
-  if (difference == 0) {  // only with an alignment of one place or none, which is exact
-    difference = low;
-    low = 0;
-    exponent -= 64;
+  int shift = 0;
+  if (distance >= 2) [[likely]] {  // at most one place cancels: chosen without a branch
+    shift = static_cast<int>(1 - (difference >> 63));
+  } else {
+    if (difference == 0) {  // the high word cancelled; the low one is exact
+      difference = low;
+      low = 0;
+      exponent -= 64;
+    }
+    shift = std::countl_zero(difference);
   }
-  const int shift = std::countl_zero(difference);
-  if (shift != 0) {
-    difference = (difference << shift) | (low >> (64 - shift));
-    low <<= shift;
-    exponent -= shift;
-  }
-  return RoundPack(x.Sign, exponent, difference, low);
+  difference = difference << shift | low >> 1 >> (63 - shift);  // two shifts: shift may be 0
+  low <<= shift;
+  return RoundPack(x.Sign, exponent - shift, difference, low);
 }
 
-// a + b where b's sign is taken as `b_sign` (so that a - b negates no NaN).
-constexpr TSoftExtended AddSigned(TSoftExtended a, TSoftExtended b, bool b_sign) {
-  const bool a_sign = SignOf(a);
-  if (!IsNormalEncoding(a) || !IsNormalEncoding(b)) {
-    if (IsUnordered(a) || IsUnordered(b)) return PropagateNaN(a, b);
-    const bool a_inf = IsInfEncoding(a), b_inf = IsInfEncoding(b);
-    if (a_inf && b_inf) return a_sign == b_sign ? a : kDefaultNaN;
-    if (a_inf) return a;
-    if (b_inf) return Infinity(b_sign);
-    const bool a_zero = IsZeroEncoding(a), b_zero = IsZeroEncoding(b);
-    // Zeros of opposite signs add to +0, as every exact zero sum does.
-    if (a_zero && b_zero) return Zero(a_sign && b_sign);
-    if (b_zero) return Canonical(a);
-    if (a_zero) return WithSign(Canonical(b), b_sign);
-  }
-  TUnpacked x = Unpack(a), y = Unpack(b);
-  y.Sign = b_sign;
+// Both finite and non-zero, of any supported encoding; y's sign as it is to be added.
+[[gnu::always_inline]] constexpr TSoftExtended AddUnpacked(TUnpacked x, TUnpacked y) {
   const bool x_smaller =
       x.Exponent < y.Exponent || (x.Exponent == y.Exponent && x.Significand < y.Significand);
   if (x_smaller) std::swap(x, y);
@@ -72,11 +78,44 @@ constexpr TSoftExtended AddSigned(TSoftExtended a, TSoftExtended b, bool b_sign)
   return SubtractAligned(x, y);
 }
 
-constexpr TSoftExtended Add(TSoftExtended a, TSoftExtended b) {
+[[gnu::noinline]] constexpr TSoftExtended AddUnusual(TSoftExtended a, TSoftExtended b, bool b_sign) {
+  const bool a_sign = SignOf(a);
+  if (IsUnordered(a) || IsUnordered(b)) return PropagateNaN(a, b);
+  const bool a_inf = IsInfEncoding(a), b_inf = IsInfEncoding(b);
+  if (a_inf && b_inf) return a_sign == b_sign ? a : kDefaultNaN;
+  if (a_inf) return a;
+  if (b_inf) return Infinity(b_sign);
+  const bool a_zero = IsZeroEncoding(a), b_zero = IsZeroEncoding(b);
+  // Zeros of opposite signs add to +0, as every exact zero sum does.
+  if (a_zero && b_zero) return Zero(a_sign && b_sign);
+  if (b_zero) return Canonical(a);
+  if (a_zero) return WithSign(Canonical(b), b_sign);
+  TUnpacked y = Unpack(b);
+  y.Sign = b_sign;
+  return AddUnpacked(Unpack(a), y);
+}
+
+// a + b where b's sign is taken as `b_sign` (so that a - b negates no NaN).
+[[gnu::always_inline]] constexpr TSoftExtended AddSigned(TSoftExtended a, TSoftExtended b,
+                                                         bool b_sign) {
+  if (AreNormalEncodings(a, b)) [[likely]] {
+    return AddUnpacked({SignOf(a), ExponentOf(a), a.Significand},
+                       {b_sign, ExponentOf(b), b.Significand});
+  }
+  // Zeros are common too: a harvest of 0, predators died out.
+  const bool a_zero = IsZeroEncoding(a), b_zero = IsZeroEncoding(b);
+  const bool a_normal = IsNormalEncoding(a), b_normal = IsNormalEncoding(b);
+  if (a_normal && b_zero) return a;
+  if (a_zero && b_normal) return WithSign(b, b_sign);
+  if (a_zero && b_zero) return Zero(SignOf(a) && b_sign);
+  return AddUnusual(a, b, b_sign);
+}
+
+[[gnu::always_inline]] constexpr TSoftExtended Add(TSoftExtended a, TSoftExtended b) {
   return AddSigned(a, b, SignOf(b));
 }
 
-constexpr TSoftExtended Subtract(TSoftExtended a, TSoftExtended b) {
+[[gnu::always_inline]] constexpr TSoftExtended Subtract(TSoftExtended a, TSoftExtended b) {
   return AddSigned(a, b, !SignOf(b));
 }
 

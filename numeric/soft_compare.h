@@ -8,7 +8,15 @@ namespace soft {
 
 enum class TOrder { Less, Equal, Greater, Unordered };
 
-constexpr TOrder Compare(TSoftExtended a, TSoftExtended b) {
+[[gnu::always_inline]] constexpr TOrder CompareMagnitudes(bool negative, std::int32_t ea,
+                                                          std::uint64_t sa, std::int32_t eb,
+                                                          std::uint64_t sb) {
+  if (ea == eb && sa == sb) return TOrder::Equal;
+  const bool less = ea < eb || (ea == eb && sa < sb);
+  return less != negative ? TOrder::Less : TOrder::Greater;
+}
+
+[[gnu::noinline]] constexpr TOrder CompareUnusual(TSoftExtended a, TSoftExtended b) {
   if (IsUnordered(a) || IsUnordered(b)) return TOrder::Unordered;
   const bool a_zero = IsZeroEncoding(a), b_zero = IsZeroEncoding(b);
   if (a_zero && b_zero) return TOrder::Equal;
@@ -18,14 +26,15 @@ constexpr TOrder Compare(TSoftExtended a, TSoftExtended b) {
   // exponent of 1, as a subnormal is.
   const std::int32_t ea = ExponentOf(a) == 0 ? 1 : ExponentOf(a);
   const std::int32_t eb = ExponentOf(b) == 0 ? 1 : ExponentOf(b);
-  TOrder magnitude = TOrder::Equal;
-  if (ea != eb) {
-    magnitude = ea < eb ? TOrder::Less : TOrder::Greater;
-  } else if (a.Significand != b.Significand) {
-    magnitude = a.Significand < b.Significand ? TOrder::Less : TOrder::Greater;
+  return CompareMagnitudes(a_sign, ea, a.Significand, eb, b.Significand);
+}
+
+[[gnu::always_inline]] constexpr TOrder Compare(TSoftExtended a, TSoftExtended b) {
+  if (IsNormalEncoding(a) && IsNormalEncoding(b)) [[likely]] {
+    if (SignOf(a) != SignOf(b)) return SignOf(a) ? TOrder::Less : TOrder::Greater;
+    return CompareMagnitudes(SignOf(a), ExponentOf(a), a.Significand, ExponentOf(b), b.Significand);
   }
-  if (!a_sign || magnitude == TOrder::Equal) return magnitude;
-  return magnitude == TOrder::Less ? TOrder::Greater : TOrder::Less;
+  return CompareUnusual(a, b);
 }
 
 }  // namespace soft

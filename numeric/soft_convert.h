@@ -13,9 +13,7 @@ namespace soft {
 inline constexpr std::uint64_t kDoubleFraction = (std::uint64_t{1} << 52) - 1;
 inline constexpr std::uint64_t kDoubleSign = std::uint64_t{1} << 63;
 
-// Every double is exact in the extended format; a signalling NaN is loaded quieted.
-constexpr TSoftExtended FromDouble(double value) {
-  const auto bits = __builtin_bit_cast(std::uint64_t, value);
+[[gnu::noinline]] constexpr TSoftExtended FromUnusualDouble(std::uint64_t bits) {
   const bool sign = (bits >> 63) != 0;
   const auto exponent = static_cast<std::int32_t>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & kDoubleFraction;
@@ -31,6 +29,23 @@ constexpr TSoftExtended FromDouble(double value) {
   return Pack(sign, exponent - 1023 + kExtendedBias, (kIntegerBit >> 11 | fraction) << 11);
 }
 
+// Every double is exact in the extended format; a signalling NaN is loaded quieted.
+[[gnu::always_inline]] constexpr TSoftExtended FromDouble(double value) {
+  const auto bits = __builtin_bit_cast(std::uint64_t, value);
+  const auto exponent = static_cast<std::int32_t>((bits >> 52) & 0x7FF);
+  if (exponent != 0 && exponent != 0x7FF) [[likely]] {
+    return Pack((bits >> 63) != 0, exponent - 1023 + kExtendedBias, (bits | kIntegerBit >> 11) << 11);
+  }
+  // Zeros and subnormals are common too: a harvest of 0, predators dying out.
+  const std::uint64_t fraction = bits & kDoubleFraction;
+  if (exponent == 0) {
+    if (fraction == 0) return Zero((bits >> 63) != 0);
+    const int shift = std::countl_zero(fraction);  // fraction * 2^-1074, normalised
+    return Pack((bits >> 63) != 0, kExtendedBias + 63 - 1074 - shift, fraction << shift);
+  }
+  return FromUnusualDouble(bits);
+}
+
 constexpr TSoftExtended FromMagnitude(bool sign, std::uint64_t magnitude) {
   if (magnitude == 0) return Zero(false);
   const int shift = std::countl_zero(magnitude);
@@ -42,9 +57,7 @@ constexpr TSoftExtended FromInt64(std::int64_t value) {
   return FromMagnitude(sign, sign ? 0 - static_cast<std::uint64_t>(value) : value);
 }
 
-// The store into a double: one rounding to nearest, ties to even, straight onto the
-// subnormal grid below the normal range; beyond the largest double, infinity.
-constexpr double ToDouble(TSoftExtended x) {
+[[gnu::noinline]] constexpr double ToUnusualDouble(TSoftExtended x) {
   const std::uint64_t sign = SignOf(x) ? kDoubleSign : 0;
   std::uint64_t bits = sign;
   if (IsUnsupportedEncoding(x)) {
@@ -72,6 +85,32 @@ constexpr double ToDouble(TSoftExtended x) {
     }
   }
   return __builtin_bit_cast(double, bits);
+}
+
+// The store into a double: one rounding to nearest, ties to even, straight onto the
+// subnormal grid below the normal range; beyond the largest double, infinity.
+[[gnu::always_inline]] constexpr double ToDouble(TSoftExtended x) {
+  // Values from the smallest subnormal double, 2^-1074, up to below 2^1023 (a carry out of
+  // the largest binade goes the long way, to infinity): the significand rounded at bit 11
+  // for a normal double, further right for a subnormal one.
+  const std::int32_t e = ExponentOf(x) - kExtendedBias;  // x in [2^e, 2^(e+1))
+  if (e >= -1074 && e < 1023 && (x.Significand & kIntegerBit) != 0) [[likely]] {
+    const int shift = e >= -1022 ? 11 : 11 - 1022 - e;  // at most 63
+    const std::uint64_t m = RoundNearestEven(x.Significand >> shift, x.Significand << 1 << (63 - shift));
+    // m is below 2^53, or 2^53 after a carry, which moves into the exponent field by itself;
+    // a subnormal's m is its encoding, and its carry to 2^52 the smallest normal.
+    const auto base = static_cast<std::uint64_t>(e >= -1022 ? e + 1022 : 0);
+    const std::uint64_t sign = SignOf(x) ? kDoubleSign : 0;
+    return __builtin_bit_cast(double, sign | ((base << 52) + m));
+  }
+  // Below half the smallest subnormal the store gives zero; from the half (a tie, to the
+  // even zero) to the smallest subnormal it gives that one or zero.
+  if (e < -1074 && e >= 1 - kExtendedBias && (x.Significand & kIntegerBit) != 0) {
+    const std::uint64_t m = e == -1075 && x.Significand != kIntegerBit ? 1 : 0;
+    return __builtin_bit_cast(double, (SignOf(x) ? kDoubleSign : 0) | m);
+  }
+  if (IsZeroEncoding(x)) return SignOf(x) ? -0.0 : 0.0;
+  return ToUnusualDouble(x);
 }
 
 // Truncation toward zero; a NaN, an infinity or a value outside the range gives the

@@ -14,22 +14,22 @@
 // TSoftExtended as a number: the operators and functions that long double has on the x87
 // unit, computed in integers (the operations are in soft_*.h).
 
-constexpr TSoftExtended::TSoftExtended(double value) : TSoftExtended(soft::FromDouble(value)) {}
+[[gnu::always_inline]] constexpr TSoftExtended::TSoftExtended(double value) : TSoftExtended(soft::FromDouble(value)) {}
 
 template <std::integral I>
 constexpr TSoftExtended::TSoftExtended(I value)
     : TSoftExtended(std::is_signed_v<I> ? soft::FromInt64(static_cast<std::int64_t>(value))
                                         : soft::FromMagnitude(false, static_cast<std::uint64_t>(value))) {}
 
-constexpr TSoftExtended::operator double() const { return soft::ToDouble(*this); }
+[[gnu::always_inline]] constexpr TSoftExtended::operator double() const { return soft::ToDouble(*this); }
 constexpr TSoftExtended::operator std::int64_t() const { return soft::ToInt64(*this); }
 
-constexpr TSoftExtended operator+(TSoftExtended a, TSoftExtended b) { return soft::Add(a, b); }
-constexpr TSoftExtended operator-(TSoftExtended a, TSoftExtended b) { return soft::Subtract(a, b); }
-constexpr TSoftExtended operator*(TSoftExtended a, TSoftExtended b) { return soft::Multiply(a, b); }
-constexpr TSoftExtended operator/(TSoftExtended a, TSoftExtended b) { return soft::Divide(a, b); }
+[[gnu::always_inline]] constexpr TSoftExtended operator+(TSoftExtended a, TSoftExtended b) { return soft::Add(a, b); }
+[[gnu::always_inline]] constexpr TSoftExtended operator-(TSoftExtended a, TSoftExtended b) { return soft::Subtract(a, b); }
+[[gnu::always_inline]] constexpr TSoftExtended operator*(TSoftExtended a, TSoftExtended b) { return soft::Multiply(a, b); }
+[[gnu::always_inline]] constexpr TSoftExtended operator/(TSoftExtended a, TSoftExtended b) { return soft::Divide(a, b); }
 constexpr TSoftExtended operator-(TSoftExtended a) {
-  a.SignExponent ^= 0x8000;
+  a.Negative = !a.Negative;
   return a;
 }
 
@@ -38,31 +38,30 @@ constexpr TSoftExtended& TSoftExtended::operator-=(TSoftExtended other) { return
 constexpr TSoftExtended& TSoftExtended::operator*=(TSoftExtended other) { return *this = *this * other; }
 constexpr TSoftExtended& TSoftExtended::operator/=(TSoftExtended other) { return *this = *this / other; }
 
-constexpr bool operator==(TSoftExtended a, TSoftExtended b) {
+[[gnu::always_inline]] constexpr bool operator==(TSoftExtended a, TSoftExtended b) {
   return soft::Compare(a, b) == soft::TOrder::Equal;
 }
-constexpr bool operator<(TSoftExtended a, TSoftExtended b) {
+[[gnu::always_inline]] constexpr bool operator<(TSoftExtended a, TSoftExtended b) {
   return soft::Compare(a, b) == soft::TOrder::Less;
 }
-constexpr bool operator>(TSoftExtended a, TSoftExtended b) {
+[[gnu::always_inline]] constexpr bool operator>(TSoftExtended a, TSoftExtended b) {
   return soft::Compare(a, b) == soft::TOrder::Greater;
 }
-constexpr bool operator<=(TSoftExtended a, TSoftExtended b) {
+[[gnu::always_inline]] constexpr bool operator<=(TSoftExtended a, TSoftExtended b) {
   const soft::TOrder order = soft::Compare(a, b);
   return order == soft::TOrder::Less || order == soft::TOrder::Equal;
 }
-constexpr bool operator>=(TSoftExtended a, TSoftExtended b) {
+[[gnu::always_inline]] constexpr bool operator>=(TSoftExtended a, TSoftExtended b) {
   const soft::TOrder order = soft::Compare(a, b);
   return order == soft::TOrder::Greater || order == soft::TOrder::Equal;
 }
 
 constexpr TSoftExtended Fabs(TSoftExtended x) {
-  x.SignExponent &= 0x7FFF;
+  x.Negative = false;
   return x;
 }
 constexpr TSoftExtended CopySign(TSoftExtended magnitude, TSoftExtended sign) {
-  magnitude.SignExponent = static_cast<std::uint16_t>((magnitude.SignExponent & 0x7FFF) |
-                                                      (sign.SignExponent & 0x8000));
+  magnitude.Negative = sign.Negative;
   return magnitude;
 }
 constexpr bool SignBit(TSoftExtended x) { return soft::SignOf(x); }
@@ -77,10 +76,9 @@ constexpr TSoftExtended NearbyInt(TSoftExtended x) {
 constexpr TSoftExtended Fmod(TSoftExtended x, TSoftExtended y) { return soft::Remainder(x, y); }
 constexpr TSoftExtended Ldexp(TSoftExtended x, int n) { return soft::ScaleByPowerOfTwo(x, n); }
 
-constexpr TExtendedBits ExtendedBits(TSoftExtended x) { return {x.SignExponent, x.Significand}; }
+constexpr TExtendedBits ExtendedBits(TSoftExtended x) {
+  return {static_cast<std::uint16_t>((x.Negative ? 0x8000 : 0) | x.Exponent), x.Significand};
+}
 constexpr TSoftExtended SoftFromBits(TExtendedBits bits) {
-  TSoftExtended x;
-  x.SignExponent = bits.SignExponent;
-  x.Significand = bits.Significand;
-  return x;
+  return soft::Pack((bits.SignExponent & 0x8000) != 0, bits.SignExponent & 0x7FFF, bits.Significand);
 }

@@ -6,12 +6,14 @@
 
 #include "numeric/extended_bits.h"
 
-// The software extended value: the x87 encoding itself, so that its bits compare directly
-// with the hardware's. Operations work on it unpacked (soft_unpacked below) and pack their
+// The software extended value: the x87 encoding itself, its three fields apart (so that
+// inlined arithmetic keeps them in registers of their own, never packing and unpacking),
+// so that its bits compare directly with the hardware's. Operations work on it unpacked (soft_unpacked below) and pack their
 // result through the one rounding step (soft_round.h).
 struct TSoftExtended {
-  std::uint64_t Significand = 0;
-  std::uint16_t SignExponent = 0;
+  std::uint64_t Significand = 0;  // with its explicit integer bit
+  std::uint32_t Exponent = 0;     // the biased 15-bit exponent field
+  bool Negative = false;
 
   constexpr TSoftExtended() = default;
   constexpr TSoftExtended(double value);  // exact
@@ -34,18 +36,25 @@ inline constexpr std::uint64_t kQuietBit = std::uint64_t{1} << 62;
 constexpr TSoftExtended Pack(bool sign, std::int32_t exponent, std::uint64_t significand) {
   TSoftExtended x;
   x.Significand = significand;
-  x.SignExponent = static_cast<std::uint16_t>((sign ? 0x8000 : 0) | exponent);
+  x.Exponent = static_cast<std::uint32_t>(exponent);
+  x.Negative = sign;
   return x;
 }
 
-constexpr bool SignOf(TSoftExtended x) { return (x.SignExponent >> 15) != 0; }
-constexpr std::int32_t ExponentOf(TSoftExtended x) { return x.SignExponent & 0x7FFF; }
+constexpr bool SignOf(TSoftExtended x) { return x.Negative; }
+constexpr std::int32_t ExponentOf(TSoftExtended x) { return static_cast<std::int32_t>(x.Exponent); }
 
 // The classes of an encoding. An exponent other than zero with the integer bit clear
 // (unnormals, pseudo-infinities, pseudo-NaNs) is an encoding the x87 unit refuses.
 constexpr bool IsNormalEncoding(TSoftExtended x) {
-  const std::int32_t e = ExponentOf(x);
-  return e != 0 && e != kExtendedMaxExponent && (x.Significand & kIntegerBit) != 0;
+  return (static_cast<std::uint32_t>(ExponentOf(x) - 1) < kExtendedMaxExponent - 1) &
+         ((x.Significand & kIntegerBit) != 0);
+}
+// Both normal, in one test rather than six.
+constexpr bool AreNormalEncodings(TSoftExtended a, TSoftExtended b) {
+  const bool exponents = (static_cast<std::uint32_t>(ExponentOf(a) - 1) < kExtendedMaxExponent - 1) &
+                         (static_cast<std::uint32_t>(ExponentOf(b) - 1) < kExtendedMaxExponent - 1);
+  return exponents & ((a.Significand & b.Significand & kIntegerBit) != 0);
 }
 constexpr bool IsZeroEncoding(TSoftExtended x) {
   return ExponentOf(x) == 0 && x.Significand == 0;
@@ -66,7 +75,7 @@ constexpr bool IsUnordered(TSoftExtended x) {
 }
 
 constexpr TSoftExtended WithSign(TSoftExtended x, bool sign) {
-  x.SignExponent = static_cast<std::uint16_t>((x.SignExponent & 0x7FFF) | (sign ? 0x8000 : 0));
+  x.Negative = sign;
   return x;
 }
 

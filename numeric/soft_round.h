@@ -33,15 +33,18 @@ constexpr void ShiftRightJam(std::uint64_t& high, std::uint64_t& rest, std::int6
 // high rounded by rest: up where rest is above a half, or a half with high odd. A carry out
 // of 64 bits wraps to 0, which the caller sees.
 constexpr std::uint64_t RoundNearestEven(std::uint64_t high, std::uint64_t rest) {
-  constexpr std::uint64_t half = std::uint64_t{1} << 63;
-  return rest > half || (rest == half && (high & 1) != 0) ? high + 1 : high;
+  // rest + (half - 1) + (high odd) carries out of 64 bits exactly when rounding goes up;
+  // an add with carry, not a branch, as the rest is as likely above a half as below.
+  constexpr std::uint64_t below_half = (std::uint64_t{1} << 63) - 1;
+  std::uint64_t ignored = 0;
+  const bool up = __builtin_add_overflow(rest, below_half + (high & 1), &ignored);
+  return high + (up ? 1 : 0);
 }
 
-// The extended value of sign * (significand + rest / 2^64) * 2^(exponent - bias - 63),
-// significand with its integer bit set: rounded to 64 bits, onto the subnormal grid below
-// the normal range, to infinity above it.
-constexpr TSoftExtended RoundPack(bool sign, std::int64_t exponent, std::uint64_t significand,
-                                  std::uint64_t rest) {
+// RoundPack where the result leaves the normal range or the rounding carries.
+[[gnu::noinline]] constexpr TSoftExtended RoundPackUnusual(bool sign, std::int64_t exponent,
+                                                           std::uint64_t significand,
+                                                           std::uint64_t rest) {
   if (exponent >= kExtendedMaxExponent) return Infinity(sign);
   if (exponent <= 0) {
     ShiftRightJam(significand, rest, 1 - exponent);
@@ -49,12 +52,28 @@ constexpr TSoftExtended RoundPack(bool sign, std::int64_t exponent, std::uint64_
   }
   const std::uint64_t rounded = RoundNearestEven(significand, rest);
   if (rounded == 0 && significand != 0) {  // carried out of 64 bits
-    return exponent + 1 >= kExtendedMaxExponent ? Infinity(sign)
-                                                : Pack(sign, static_cast<std::int32_t>(exponent + 1), kIntegerBit);
+    if (exponent + 1 >= kExtendedMaxExponent) return Infinity(sign);
+    return Pack(sign, static_cast<std::int32_t>(exponent + 1), kIntegerBit);
   }
   // A subnormal that rounds up to the integer bit is the smallest normal.
   if (exponent == 0 && (rounded & kIntegerBit) != 0) exponent = 1;
   return Pack(sign, static_cast<std::int32_t>(exponent), rounded);
+}
+
+// The extended value of sign * (significand + rest / 2^64) * 2^(exponent - bias - 63),
+// significand with its integer bit set: rounded to 64 bits, onto the subnormal grid below
+// the normal range, to infinity above it.
+[[gnu::always_inline]] constexpr TSoftExtended RoundPack(bool sign, std::int64_t exponent,
+                                                         std::uint64_t significand,
+                                                         std::uint64_t rest) {
+  const std::uint64_t rounded = RoundNearestEven(significand, rest);
+  // Normal, and no carry out of 64 bits (which leaves 0): one test for both.
+  const bool usual = (static_cast<std::uint64_t>(exponent - 1) < kExtendedMaxExponent - 1) &
+                     (rounded != 0);
+  if (usual) [[likely]] {
+    return Pack(sign, static_cast<std::int32_t>(exponent), rounded);
+  }
+  return RoundPackUnusual(sign, exponent, significand, rest);
 }
 
 // A finite, non-zero value in the encoding the unit gives its results: a pseudo-denormal
