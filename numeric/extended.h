@@ -14,12 +14,16 @@
 #define TALOVIR_EXTENDED_IS_SOFT 1
 #include "numeric/soft_extended.h"
 using Extended = TSoftExtended;
-constexpr Extended ExtendedFromBits(TExtendedBits bits) { return SoftFromBits(bits); }
+constexpr Extended ExtendedFromBits(TExtendedBits bits) {
+  return SoftFromBits(bits);
+}
 #else
 #define TALOVIR_EXTENDED_IS_SOFT 0
 #include "numeric/x87_extended.h"
 using Extended = X87Extended;
-constexpr Extended ExtendedFromBits(TExtendedBits bits) { return X87FromBits(bits); }
+constexpr Extended ExtendedFromBits(TExtendedBits bits) {
+  return X87FromBits(bits);
+}
 #endif
 
 // Both types offer the same operations: + - * / and comparisons with each other, with

@@ -24,8 +24,9 @@ namespace soft {
     AlignNear(significand, count, high, rest);
   } else {  // a term far smaller than the other, as a dwindling population's
     high = 0;
-    rest = count < 128 ? significand >> (count - 64) | ((significand << 1 << (127 - count)) != 0 ? 1 : 0)
-                       : 1;
+    rest = count < 128
+               ? significand >> (count - 64) | ((significand << 1 << (127 - count)) != 0 ? 1 : 0)
+               : 1;
   }
 }
 
@@ -78,7 +79,7 @@ namespace soft {
   return SubtractAligned(x, y);
 }
 
-[[gnu::noinline]] constexpr TSoftExtended AddUnusual(TSoftExtended a, TSoftExtended b, bool b_sign) {
+constexpr TSoftExtended AddUnusual(TSoftExtended a, TSoftExtended b, bool b_sign) {
   const bool a_sign = SignOf(a);
   if (IsUnordered(a) || IsUnordered(b)) return PropagateNaN(a, b);
   const bool a_inf = IsInfEncoding(a), b_inf = IsInfEncoding(b);

@@ -16,7 +16,7 @@ enum class TOrder { Less, Equal, Greater, Unordered };
   return less != negative ? TOrder::Less : TOrder::Greater;
 }
 
-[[gnu::noinline]] constexpr TOrder CompareUnusual(TSoftExtended a, TSoftExtended b) {
+constexpr TOrder CompareUnusual(TSoftExtended a, TSoftExtended b) {
   if (IsUnordered(a) || IsUnordered(b)) return TOrder::Unordered;
   const bool a_zero = IsZeroEncoding(a), b_zero = IsZeroEncoding(b);
   if (a_zero && b_zero) return TOrder::Equal;

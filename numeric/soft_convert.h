@@ -13,7 +13,7 @@ namespace soft {
 inline constexpr std::uint64_t kDoubleFraction = (std::uint64_t{1} << 52) - 1;
 inline constexpr std::uint64_t kDoubleSign = std::uint64_t{1} << 63;
 
-[[gnu::noinline]] constexpr TSoftExtended FromUnusualDouble(std::uint64_t bits) {
+constexpr TSoftExtended FromUnusualDouble(std::uint64_t bits) {
   const bool sign = (bits >> 63) != 0;
   const auto exponent = static_cast<std::int32_t>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & kDoubleFraction;
@@ -34,7 +34,8 @@ inline constexpr std::uint64_t kDoubleSign = std::uint64_t{1} << 63;
   const auto bits = __builtin_bit_cast(std::uint64_t, value);
   const auto exponent = static_cast<std::int32_t>((bits >> 52) & 0x7FF);
   if (exponent != 0 && exponent != 0x7FF) [[likely]] {
-    return Pack((bits >> 63) != 0, exponent - 1023 + kExtendedBias, (bits | kIntegerBit >> 11) << 11);
+    return Pack((bits >> 63) != 0, exponent - 1023 + kExtendedBias,
+                (bits | kIntegerBit >> 11) << 11);
   }
   // Zeros and subnormals are common too: a harvest of 0, predators dying out.
   const std::uint64_t fraction = bits & kDoubleFraction;
@@ -57,7 +58,7 @@ constexpr TSoftExtended FromInt64(std::int64_t value) {
   return FromMagnitude(sign, sign ? 0 - static_cast<std::uint64_t>(value) : value);
 }
 
-[[gnu::noinline]] constexpr double ToUnusualDouble(TSoftExtended x) {
+constexpr double ToUnusualDouble(TSoftExtended x) {
   const std::uint64_t sign = SignOf(x) ? kDoubleSign : 0;
   std::uint64_t bits = sign;
   if (IsUnsupportedEncoding(x)) {
@@ -80,7 +81,8 @@ constexpr TSoftExtended FromInt64(std::int64_t value) {
       if (biased >= 0x7FF) {
         bits |= 0x7FF0000000000000;
       } else {
-        bits |= static_cast<std::uint64_t>(biased) << 52 | ((carried ? m >> 1 : m) & kDoubleFraction);
+        bits |=
+            static_cast<std::uint64_t>(biased) << 52 | ((carried ? m >> 1 : m) & kDoubleFraction);
       }
     }
   }
@@ -96,7 +98,8 @@ constexpr TSoftExtended FromInt64(std::int64_t value) {
   const std::int32_t e = ExponentOf(x) - kExtendedBias;  // x in [2^e, 2^(e+1))
   if (e >= -1074 && e < 1023 && (x.Significand & kIntegerBit) != 0) [[likely]] {
     const int shift = e >= -1022 ? 11 : 11 - 1022 - e;  // at most 63
-    const std::uint64_t m = RoundNearestEven(x.Significand >> shift, x.Significand << 1 << (63 - shift));
+    const std::uint64_t m =
+        RoundNearestEven(x.Significand >> shift, x.Significand << 1 << (63 - shift));
     // m is below 2^53, or 2^53 after a carry, which moves into the exponent field by itself;
     // a subnormal's m is its encoding, and its carry to 2^52 the smallest normal.
     const auto base = static_cast<std::uint64_t>(e >= -1022 ? e + 1022 : 0);

@@ -14,29 +14,51 @@
 // TSoftExtended as a number: the operators and functions that long double has on the x87
 // unit, computed in integers (the operations are in soft_*.h).
 
-[[gnu::always_inline]] constexpr TSoftExtended::TSoftExtended(double value) : TSoftExtended(soft::FromDouble(value)) {}
+[[gnu::always_inline]] constexpr TSoftExtended::TSoftExtended(double value)
+    : TSoftExtended(soft::FromDouble(value)) {}
 
 template <std::integral I>
 constexpr TSoftExtended::TSoftExtended(I value)
-    : TSoftExtended(std::is_signed_v<I> ? soft::FromInt64(static_cast<std::int64_t>(value))
-                                        : soft::FromMagnitude(false, static_cast<std::uint64_t>(value))) {}
+    : TSoftExtended(std::is_signed_v<I>
+                        ? soft::FromInt64(static_cast<std::int64_t>(value))
+                        : soft::FromMagnitude(false, static_cast<std::uint64_t>(value))) {}
 
-[[gnu::always_inline]] constexpr TSoftExtended::operator double() const { return soft::ToDouble(*this); }
-constexpr TSoftExtended::operator std::int64_t() const { return soft::ToInt64(*this); }
+[[gnu::always_inline]] constexpr TSoftExtended::operator double() const {
+  return soft::ToDouble(*this);
+}
+constexpr TSoftExtended::operator std::int64_t() const {
+  return soft::ToInt64(*this);
+}
 
-[[gnu::always_inline]] constexpr TSoftExtended operator+(TSoftExtended a, TSoftExtended b) { return soft::Add(a, b); }
-[[gnu::always_inline]] constexpr TSoftExtended operator-(TSoftExtended a, TSoftExtended b) { return soft::Subtract(a, b); }
-[[gnu::always_inline]] constexpr TSoftExtended operator*(TSoftExtended a, TSoftExtended b) { return soft::Multiply(a, b); }
-[[gnu::always_inline]] constexpr TSoftExtended operator/(TSoftExtended a, TSoftExtended b) { return soft::Divide(a, b); }
+[[gnu::always_inline]] constexpr TSoftExtended operator+(TSoftExtended a, TSoftExtended b) {
+  return soft::Add(a, b);
+}
+[[gnu::always_inline]] constexpr TSoftExtended operator-(TSoftExtended a, TSoftExtended b) {
+  return soft::Subtract(a, b);
+}
+[[gnu::always_inline]] constexpr TSoftExtended operator*(TSoftExtended a, TSoftExtended b) {
+  return soft::Multiply(a, b);
+}
+[[gnu::always_inline]] constexpr TSoftExtended operator/(TSoftExtended a, TSoftExtended b) {
+  return soft::Divide(a, b);
+}
 constexpr TSoftExtended operator-(TSoftExtended a) {
   a.Negative = !a.Negative;
   return a;
 }
 
-constexpr TSoftExtended& TSoftExtended::operator+=(TSoftExtended other) { return *this = *this + other; }
-constexpr TSoftExtended& TSoftExtended::operator-=(TSoftExtended other) { return *this = *this - other; }
-constexpr TSoftExtended& TSoftExtended::operator*=(TSoftExtended other) { return *this = *this * other; }
-constexpr TSoftExtended& TSoftExtended::operator/=(TSoftExtended other) { return *this = *this / other; }
+constexpr TSoftExtended& TSoftExtended::operator+=(TSoftExtended other) {
+  return *this = *this + other;
+}
+constexpr TSoftExtended& TSoftExtended::operator-=(TSoftExtended other) {
+  return *this = *this - other;
+}
+constexpr TSoftExtended& TSoftExtended::operator*=(TSoftExtended other) {
+  return *this = *this * other;
+}
+constexpr TSoftExtended& TSoftExtended::operator/=(TSoftExtended other) {
+  return *this = *this / other;
+}
 
 [[gnu::always_inline]] constexpr bool operator==(TSoftExtended a, TSoftExtended b) {
   return soft::Compare(a, b) == soft::TOrder::Equal;
@@ -64,21 +86,32 @@ constexpr TSoftExtended CopySign(TSoftExtended magnitude, TSoftExtended sign) {
   magnitude.Negative = sign.Negative;
   return magnitude;
 }
-constexpr bool SignBit(TSoftExtended x) { return soft::SignOf(x); }
-constexpr bool IsInf(TSoftExtended x) { return soft::IsInfEncoding(x); }
-constexpr bool IsNaN(TSoftExtended x) { return soft::IsUnordered(x); }
+constexpr bool SignBit(TSoftExtended x) {
+  return soft::SignOf(x);
+}
+constexpr bool IsInf(TSoftExtended x) {
+  return soft::IsInfEncoding(x);
+}
+constexpr bool IsNaN(TSoftExtended x) {
+  return soft::IsUnordered(x);
+}
 constexpr TSoftExtended Floor(TSoftExtended x) {
   return soft::ToIntegral(x, soft::TToIntegral::Down);
 }
 constexpr TSoftExtended NearbyInt(TSoftExtended x) {
   return soft::ToIntegral(x, soft::TToIntegral::NearestEven);
 }
-constexpr TSoftExtended Fmod(TSoftExtended x, TSoftExtended y) { return soft::Remainder(x, y); }
-constexpr TSoftExtended Ldexp(TSoftExtended x, int n) { return soft::ScaleByPowerOfTwo(x, n); }
+constexpr TSoftExtended Fmod(TSoftExtended x, TSoftExtended y) {
+  return soft::Remainder(x, y);
+}
+constexpr TSoftExtended Ldexp(TSoftExtended x, int n) {
+  return soft::ScaleByPowerOfTwo(x, n);
+}
 
 constexpr TExtendedBits ExtendedBits(TSoftExtended x) {
   return {static_cast<std::uint16_t>((x.Negative ? 0x8000 : 0) | x.Exponent), x.Significand};
 }
 constexpr TSoftExtended SoftFromBits(TExtendedBits bits) {
-  return soft::Pack((bits.SignExponent & 0x8000) != 0, bits.SignExponent & 0x7FFF, bits.Significand);
+  return soft::Pack((bits.SignExponent & 0x8000) != 0, bits.SignExponent & 0x7FFF,
+                    bits.Significand);
 }

@@ -8,8 +8,8 @@
 
 // The software extended value: the x87 encoding itself, its three fields apart (so that
 // inlined arithmetic keeps them in registers of their own, never packing and unpacking),
-// so that its bits compare directly with the hardware's. Operations work on it unpacked (soft_unpacked below) and pack their
-// result through the one rounding step (soft_round.h).
+// so that its bits compare directly with the hardware's. Operations work on it unpacked
+// (soft_unpacked below) and pack their result through the one rounding step (soft_round.h).
 struct TSoftExtended {
   std::uint64_t Significand = 0;  // with its explicit integer bit
   std::uint32_t Exponent = 0;     // the biased 15-bit exponent field
@@ -18,9 +18,9 @@ struct TSoftExtended {
   constexpr TSoftExtended() = default;
   constexpr TSoftExtended(double value);  // exact
   template <std::integral I>
-  constexpr TSoftExtended(I value);  // exact
-  constexpr explicit operator double() const;         // rounded as a store rounds
-  constexpr explicit operator std::int64_t() const;   // truncated toward zero
+  constexpr TSoftExtended(I value);                  // exact
+  constexpr explicit operator double() const;        // rounded as a store rounds
+  constexpr explicit operator std::int64_t() const;  // truncated toward zero
 
   constexpr TSoftExtended& operator+=(TSoftExtended other);
   constexpr TSoftExtended& operator-=(TSoftExtended other);
@@ -41,8 +41,12 @@ constexpr TSoftExtended Pack(bool sign, std::int32_t exponent, std::uint64_t sig
   return x;
 }
 
-constexpr bool SignOf(TSoftExtended x) { return x.Negative; }
-constexpr std::int32_t ExponentOf(TSoftExtended x) { return static_cast<std::int32_t>(x.Exponent); }
+constexpr bool SignOf(TSoftExtended x) {
+  return x.Negative;
+}
+constexpr std::int32_t ExponentOf(TSoftExtended x) {
+  return static_cast<std::int32_t>(x.Exponent);
+}
 
 // The classes of an encoding. An exponent other than zero with the integer bit clear
 // (unnormals, pseudo-infinities, pseudo-NaNs) is an encoding the x87 unit refuses.
@@ -52,8 +56,9 @@ constexpr bool IsNormalEncoding(TSoftExtended x) {
 }
 // Both normal, in one test rather than six.
 constexpr bool AreNormalEncodings(TSoftExtended a, TSoftExtended b) {
-  const bool exponents = (static_cast<std::uint32_t>(ExponentOf(a) - 1) < kExtendedMaxExponent - 1) &
-                         (static_cast<std::uint32_t>(ExponentOf(b) - 1) < kExtendedMaxExponent - 1);
+  const bool exponents =
+      (static_cast<std::uint32_t>(ExponentOf(a) - 1) < kExtendedMaxExponent - 1) &
+      (static_cast<std::uint32_t>(ExponentOf(b) - 1) < kExtendedMaxExponent - 1);
   return exponents & ((a.Significand & b.Significand & kIntegerBit) != 0);
 }
 constexpr bool IsZeroEncoding(TSoftExtended x) {
@@ -79,8 +84,12 @@ constexpr TSoftExtended WithSign(TSoftExtended x, bool sign) {
   return x;
 }
 
-constexpr TSoftExtended Zero(bool sign) { return Pack(sign, 0, 0); }
-constexpr TSoftExtended Infinity(bool sign) { return Pack(sign, kExtendedMaxExponent, kIntegerBit); }
+constexpr TSoftExtended Zero(bool sign) {
+  return Pack(sign, 0, 0);
+}
+constexpr TSoftExtended Infinity(bool sign) {
+  return Pack(sign, kExtendedMaxExponent, kIntegerBit);
+}
 
 // A finite, non-zero value of a supported encoding: Significand * 2^(Exponent - bias - 63)
 // with the integer bit set; below the normal range Exponent is 0 or less.

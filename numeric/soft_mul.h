@@ -20,7 +20,7 @@ namespace soft {
   return RoundPack(x.Sign != y.Sign, exponent, high, low);
 }
 
-[[gnu::noinline]] constexpr TSoftExtended MultiplyUnusual(TSoftExtended a, TSoftExtended b) {
+constexpr TSoftExtended MultiplyUnusual(TSoftExtended a, TSoftExtended b) {
   const bool sign = SignOf(a) != SignOf(b);
   if (IsUnordered(a) || IsUnordered(b)) return PropagateNaN(a, b);
   const bool a_inf = IsInfEncoding(a), b_inf = IsInfEncoding(b);

@@ -41,10 +41,11 @@ constexpr std::uint64_t RoundNearestEven(std::uint64_t high, std::uint64_t rest)
   return high + (up ? 1 : 0);
 }
 
-// RoundPack where the result leaves the normal range or the rounding carries.
-[[gnu::noinline]] constexpr TSoftExtended RoundPackUnusual(bool sign, std::int64_t exponent,
-                                                           std::uint64_t significand,
-                                                           std::uint64_t rest) {
+// RoundPack where the result leaves the normal range or the rounding carries. The unusual
+// paths are left to the compiler to place: a call out of line costs WebAssembly dearly, as
+// its values then travel through memory.
+constexpr TSoftExtended RoundPackUnusual(bool sign, std::int64_t exponent,
+                                         std::uint64_t significand, std::uint64_t rest) {
   if (exponent >= kExtendedMaxExponent) return Infinity(sign);
   if (exponent <= 0) {
     ShiftRightJam(significand, rest, 1 - exponent);
@@ -68,8 +69,8 @@ constexpr std::uint64_t RoundNearestEven(std::uint64_t high, std::uint64_t rest)
                                                          std::uint64_t rest) {
   const std::uint64_t rounded = RoundNearestEven(significand, rest);
   // Normal, and no carry out of 64 bits (which leaves 0): one test for both.
-  const bool usual = (static_cast<std::uint64_t>(exponent - 1) < kExtendedMaxExponent - 1) &
-                     (rounded != 0);
+  const bool usual =
+      (static_cast<std::uint64_t>(exponent - 1) < kExtendedMaxExponent - 1) & (rounded != 0);
   if (usual) [[likely]] {
     return Pack(sign, static_cast<std::int32_t>(exponent), rounded);
   }

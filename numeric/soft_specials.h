@@ -8,7 +8,8 @@
 // encoding is an invalid operand.
 namespace soft {
 
-inline constexpr TSoftExtended kDefaultNaN = Pack(true, kExtendedMaxExponent, kIntegerBit | kQuietBit);
+inline constexpr TSoftExtended kDefaultNaN =
+    Pack(true, kExtendedMaxExponent, kIntegerBit | kQuietBit);
 
 constexpr TSoftExtended Quieted(TSoftExtended x) {
   x.Significand |= kQuietBit;

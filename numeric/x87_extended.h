@@ -15,17 +15,33 @@ static_assert(std::numeric_limits<X87Extended>::digits == 64 &&
                   std::numeric_limits<X87Extended>::max_exponent == 16384,
               "long double is not the x87 80-bit extended format here");
 
-inline X87Extended Fabs(X87Extended x) { return std::fabs(x); }
+inline X87Extended Fabs(X87Extended x) {
+  return std::fabs(x);
+}
 inline X87Extended CopySign(X87Extended magnitude, X87Extended sign) {
   return std::copysign(magnitude, sign);
 }
-inline bool SignBit(X87Extended x) { return std::signbit(x); }
-inline bool IsInf(X87Extended x) { return std::isinf(x); }
-inline bool IsNaN(X87Extended x) { return std::isnan(x); }
-inline X87Extended Floor(X87Extended x) { return std::floor(x); }
-inline X87Extended NearbyInt(X87Extended x) { return std::nearbyint(x); }
-inline X87Extended Fmod(X87Extended x, X87Extended y) { return std::fmod(x, y); }
-inline X87Extended Ldexp(X87Extended x, int exponent) { return std::ldexp(x, exponent); }
+inline bool SignBit(X87Extended x) {
+  return std::signbit(x);
+}
+inline bool IsInf(X87Extended x) {
+  return std::isinf(x);
+}
+inline bool IsNaN(X87Extended x) {
+  return std::isnan(x);
+}
+inline X87Extended Floor(X87Extended x) {
+  return std::floor(x);
+}
+inline X87Extended NearbyInt(X87Extended x) {
+  return std::nearbyint(x);
+}
+inline X87Extended Fmod(X87Extended x, X87Extended y) {
+  return std::fmod(x, y);
+}
+inline X87Extended Ldexp(X87Extended x, int exponent) {
+  return std::ldexp(x, exponent);
+}
 
 inline TExtendedBits ExtendedBits(X87Extended x) {
   unsigned char bytes[sizeof x];
@@ -35,7 +51,6 @@ inline TExtendedBits ExtendedBits(X87Extended x) {
   std::memcpy(&bits.SignExponent, bytes + 8, 2);
   return bits;
 }
-
 
 namespace x87 {
 // The x87 format in memory: the significand, then sign and exponent, then padding.

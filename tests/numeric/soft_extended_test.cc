@@ -37,8 +37,12 @@ struct TOperation {
   std::function<TExtendedBits(TSoftExtended, TSoftExtended)> Software;
 };
 
-TExtendedBits OfDouble(double d) { return {0, __builtin_bit_cast(std::uint64_t, d)}; }
-TExtendedBits OfInteger(std::int64_t i) { return {0, static_cast<std::uint64_t>(i)}; }
+TExtendedBits OfDouble(double d) {
+  return {0, __builtin_bit_cast(std::uint64_t, d)};
+}
+TExtendedBits OfInteger(std::int64_t i) {
+  return {0, static_cast<std::uint64_t>(i)};
+}
 
 // The hardware's truncation without C++'s undefined cases: the x87 "integer indefinite"
 // for a value outside the range.
@@ -64,8 +68,13 @@ const std::vector<TOperation>& Operations() {
        [](TSoftExtended a, TSoftExtended b) { return ExtendedBits(a * b); }},
       {"/", [](THard a, THard b) { return ExtendedBits(a / b); },
        [](TSoftExtended a, TSoftExtended b) { return ExtendedBits(a / b); }},
-      {"compare", [](THard a, THard b) { return TExtendedBits{0, Comparisons(a, b)}; },
-       [](TSoftExtended a, TSoftExtended b) { return TExtendedBits{0, Comparisons(a, b)}; }},
+      {"compare",
+       [](THard a, THard b) {
+         return TExtendedBits{0, Comparisons(a, b)};
+       },
+       [](TSoftExtended a, TSoftExtended b) {
+         return TExtendedBits{0, Comparisons(a, b)};
+       }},
       {"fmod", [](THard a, THard b) { return ExtendedBits(std::fmod(a, b)); },
        [](TSoftExtended a, TSoftExtended b) { return ExtendedBits(Fmod(a, b)); }},
       {"copysign", [](THard a, THard b) { return ExtendedBits(std::copysign(a, b)); },
@@ -80,7 +89,8 @@ const std::vector<TOperation>& Operations() {
                                      (std::signbit(a) ? 4u : 0u)};
        },
        [](TSoftExtended a, TSoftExtended) {
-         return TExtendedBits{0, (IsInf(a) ? 1u : 0u) | (IsNaN(a) ? 2u : 0u) | (SignBit(a) ? 4u : 0u)};
+         return TExtendedBits{0,
+                              (IsInf(a) ? 1u : 0u) | (IsNaN(a) ? 2u : 0u) | (SignBit(a) ? 4u : 0u)};
        }},
       {"floor", [](THard a, THard) { return ExtendedBits(std::floor(a)); },
        [](TSoftExtended a, TSoftExtended) { return ExtendedBits(Floor(a)); }},
@@ -93,7 +103,8 @@ const std::vector<TOperation>& Operations() {
       // The second operand's low bits give the power, over both ends of the range.
       {"ldexp",
        [](THard a, THard b) {
-         return ExtendedBits(std::ldexp(a, static_cast<int>(ExtendedBits(b).Significand % 70000) - 35000));
+         return ExtendedBits(
+             std::ldexp(a, static_cast<int>(ExtendedBits(b).Significand % 70000) - 35000));
        },
        [](TSoftExtended a, TSoftExtended b) {
          return ExtendedBits(Ldexp(a, static_cast<int>(b.Significand % 70000) - 35000));
@@ -145,62 +156,62 @@ class SoftExtendedTest : public ::testing::Test {
 };
 
 constexpr std::uint64_t kI = std::uint64_t{1} << 63;  // the integer bit
-constexpr std::uint16_t kOne = kExtendedBias;          // the exponent of 1
+constexpr std::uint16_t kOne = kExtendedBias;         // the exponent of 1
 
 // The edges, with their negatives added below.
 const std::vector<TExtendedBits>& Edges() {
   static const std::vector<TExtendedBits> edges = [] {
     std::vector<TExtendedBits> e = {
-        {0, 0},                                   // zero
-        {0, 1},                                   // the smallest subnormal
-        {0, kI - 1},                              // the largest subnormal
-        {0, kI},                                  // a pseudo-denormal: worth the smallest normal
-        {1, kI},                                  // the smallest normal
+        {0, 0},       // zero
+        {0, 1},       // the smallest subnormal
+        {0, kI - 1},  // the largest subnormal
+        {0, kI},      // a pseudo-denormal: worth the smallest normal
+        {1, kI},      // the smallest normal
         {1, ~std::uint64_t{0}},
-        {kOne, kI},                               // 1
-        {kOne, kI | 1},                           // 1 + 2^-63
-        {kOne, ~std::uint64_t{0}},                // 2 - 2^-63
-        {kOne - 1, kI},                           // 1/2
-        {kOne + 1, kI | kI >> 1},                 // 3
-        {kOne + 1, kI},                           // 2
-        {kOne - 64, kI},                          // 2^-64: 1 + it is a tie at bit 64
-        {kOne - 64, kI | kI >> 1},                // 3 * 2^-65: above the tie
-        {kOne - 63, kI | 1},                      // shifts of 63 to 66 places with a sticky bit
+        {kOne, kI},                 // 1
+        {kOne, kI | 1},             // 1 + 2^-63
+        {kOne, ~std::uint64_t{0}},  // 2 - 2^-63
+        {kOne - 1, kI},             // 1/2
+        {kOne + 1, kI | kI >> 1},   // 3
+        {kOne + 1, kI},             // 2
+        {kOne - 64, kI},            // 2^-64: 1 + it is a tie at bit 64
+        {kOne - 64, kI | kI >> 1},  // 3 * 2^-65: above the tie
+        {kOne - 63, kI | 1},        // shifts of 63 to 66 places with a sticky bit
         {kOne - 64, kI | 1},
         {kOne - 65, kI | 1},
         {kOne - 66, kI | 1},
         {kOne - 65, ~std::uint64_t{0}},
-        {kOne - 53, kI},                          // 2^-53: 1 + it is a tie of the store
+        {kOne - 53, kI},  // 2^-53: 1 + it is a tie of the store
         {kOne - 53, kI | 1},
-        {kOne - 52, kI | kI >> 1},                // 3 * 2^-53
-        {kOne + 1023, 0xFFFFFFFFFFFFF800},        // the largest double
-        {kOne + 1023, 0xFFFFFFFFFFFFFC00},        // the store's overflow threshold
-        {kOne + 1023, 0xFFFFFFFFFFFFFBFF},        // just below it
-        {kOne + 1023, 0xFFFFFFFFFFFFFC01},        // just above it
-        {kOne + 1024, kI},                        // 2^1024
-        {kOne - 1022, kI},                        // the smallest normal double
-        {kOne - 1023, 0xFFFFFFFFFFFFF000},        // just below it
-        {kOne - 1074, kI},                        // the smallest subnormal double
-        {kOne - 1075, kI},                        // the tie between it and zero
-        {kOne - 1074, kI | kI >> 1},              // 3 * 2^-1075, a tie to 2^-1073
-        {kOne - 1075, kI | 1},                    // just above the tie
+        {kOne - 52, kI | kI >> 1},          // 3 * 2^-53
+        {kOne + 1023, 0xFFFFFFFFFFFFF800},  // the largest double
+        {kOne + 1023, 0xFFFFFFFFFFFFFC00},  // the store's overflow threshold
+        {kOne + 1023, 0xFFFFFFFFFFFFFBFF},  // just below it
+        {kOne + 1023, 0xFFFFFFFFFFFFFC01},  // just above it
+        {kOne + 1024, kI},                  // 2^1024
+        {kOne - 1022, kI},                  // the smallest normal double
+        {kOne - 1023, 0xFFFFFFFFFFFFF000},  // just below it
+        {kOne - 1074, kI},                  // the smallest subnormal double
+        {kOne - 1075, kI},                  // the tie between it and zero
+        {kOne - 1074, kI | kI >> 1},        // 3 * 2^-1075, a tie to 2^-1073
+        {kOne - 1075, kI | 1},              // just above the tie
         {kOne - 1076, kI},
-        {kOne + 62, kI},                          // 2^63 and its neighbours: the int64 range
+        {kOne + 62, kI},  // 2^63 and its neighbours: the int64 range
         {kOne + 63, kI},
         {kOne + 62, ~std::uint64_t{0}},
-        {kOne + 16381, 0xD6E2EF5C1A8F3B4A},       // about 10^4930
-        {kOne - 16378, 0x9B5F1E8C39C5A2E1},       // about 10^-4930
-        {0x7FFE, ~std::uint64_t{0}},              // the largest extended
-        {0x7FFF, kI},                             // infinity
-        {0x7FFF, kI | kI >> 1},                   // the quiet NaN of the class
-        {0x7FFF, kI | 1},                         // a signalling NaN
+        {kOne + 16381, 0xD6E2EF5C1A8F3B4A},  // about 10^4930
+        {kOne - 16378, 0x9B5F1E8C39C5A2E1},  // about 10^-4930
+        {0x7FFE, ~std::uint64_t{0}},         // the largest extended
+        {0x7FFF, kI},                        // infinity
+        {0x7FFF, kI | kI >> 1},              // the quiet NaN of the class
+        {0x7FFF, kI | 1},                    // a signalling NaN
         {0x7FFF, ~std::uint64_t{0}},
-        {0xFFFF, kI | kI >> 1},                   // the default NaN, "real indefinite"
-        {kOne, kI >> 1},                          // an unnormal
-        {0x7FFF, 0},                              // a pseudo-infinity
-        {0x4000 + 10, 0xA000000000000000},        // 5 * 2^10: a value the program forms
-        {kOne + 6, 0xC800000000000000},           // 100
-        {kOne + 4, 0xC800000000000000},           // 25
+        {0xFFFF, kI | kI >> 1},             // the default NaN, "real indefinite"
+        {kOne, kI >> 1},                    // an unnormal
+        {0x7FFF, 0},                        // a pseudo-infinity
+        {0x4000 + 10, 0xA000000000000000},  // 5 * 2^10: a value the program forms
+        {kOne + 6, 0xC800000000000000},     // 100
+        {kOne + 4, 0xC800000000000000},     // 25
     };
     const std::size_t count = e.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -238,18 +249,40 @@ TExtendedBits RandomEncoding(std::mt19937_64& random) {
   std::uint64_t s = random();
   std::uint16_t e = 0;
   switch ((r >> 1) % 10) {
-    case 0: s = 0; break;                                                   // zero
-    case 1: s = (s & ~kI) >> (random() % 64); break;                        // subnormal
-    case 2: e = 0x7FFF; s = kI; break;                                      // infinity
-    case 3: e = 0x7FFF; s |= kI; break;                                     // NaN
-    case 4: e = static_cast<std::uint16_t>(1 + random() % 80); s |= kI; break;        // tiny
-    case 5: e = static_cast<std::uint16_t>(0x7FFE - random() % 80); s |= kI; break;   // huge
-    case 6:  // doubles
+    case 0:
+      s = 0;
+      break;  // zero
+    case 1:
+      s = (s & ~kI) >> (random() % 64);
+      break;  // subnormal
+    case 2:
+      e = 0x7FFF;
+      s = kI;
+      break;  // infinity
+    case 3:
+      e = 0x7FFF;
+      s |= kI;
+      break;  // NaN
+    case 4:
+      e = static_cast<std::uint16_t>(1 + random() % 80);
+      s |= kI;
+      break;  // tiny
+    case 5:
+      e = static_cast<std::uint16_t>(0x7FFE - random() % 80);
+      s |= kI;
+      break;  // huge
+    case 6:   // doubles
       e = static_cast<std::uint16_t>(kOne - 1100 + random() % 2200);
       s = (s | kI) & ~std::uint64_t{0x7FF};
       break;
-    case 7: e = static_cast<std::uint16_t>(1 + random() % 0x7FFE); s &= ~kI; break;  // unnormal
-    default: e = static_cast<std::uint16_t>(1 + random() % 0x7FFE); s |= kI; break;
+    case 7:
+      e = static_cast<std::uint16_t>(1 + random() % 0x7FFE);
+      s &= ~kI;
+      break;  // unnormal
+    default:
+      e = static_cast<std::uint16_t>(1 + random() % 0x7FFE);
+      s |= kI;
+      break;
   }
   return {static_cast<std::uint16_t>(sign | e), s};
 }
@@ -272,10 +305,21 @@ TEST_F(SoftExtendedTest, RandomEncodingsOfEveryClassAgree) {
 
 TEST_F(SoftExtendedTest, EveryDoubleClassAndIntegerLoadsAlike) {
   const std::uint64_t patterns[] = {
-      0, 1, 0x000FFFFFFFFFFFFF, 0x0010000000000000, 0x3FF0000000000000, 0x7FEFFFFFFFFFFFFF,
-      0x7FF0000000000000, 0x7FF0000000000001,  // a signalling NaN: loaded quieted
-      0x7FF8000000000000, 0x7FFFFFFFFFFFFFFF, 0x8000000000000000, 0xFFF0000000000000,
-      0x7FFFFFFFFFFFFFFF, 0x8000000000000001, 0xFFFFFFFFFFFFFFFF,
+      0,
+      1,
+      0x000FFFFFFFFFFFFF,
+      0x0010000000000000,
+      0x3FF0000000000000,
+      0x7FEFFFFFFFFFFFFF,
+      0x7FF0000000000000,
+      0x7FF0000000000001,  // a signalling NaN: loaded quieted
+      0x7FF8000000000000,
+      0x7FFFFFFFFFFFFFFF,
+      0x8000000000000000,
+      0xFFF0000000000000,
+      0x7FFFFFFFFFFFFFFF,
+      0x8000000000000001,
+      0xFFFFFFFFFFFFFFFF,
   };
   for (const std::uint64_t p : patterns) ExpectAgree({}, {0, p}, Loads());
 }
