@@ -58,8 +58,11 @@ TEST_F(RunEnvironmentTest, ARunAfterTheEnvironmentWasChangedGivesTheSameOutcome)
     TFakeWindow disturbed;
     disturbed.Fields = c.Fields;
     Run(disturbed);
-    DisturbFloatingPointEnvironment();
-    ASSERT_NE(FloatingPointEnvironmentText(), RunEnvironmentText());
+    // Where nothing can change the environment (WebAssembly), no library can either: the
+    // run is compared all the same.
+    if (DisturbFloatingPointEnvironment()) {
+      ASSERT_NE(FloatingPointEnvironmentText(), RunEnvironmentText());
+    }
     const TRunOutcome actual = Run(disturbed);
     const std::string environment_after = FloatingPointEnvironmentText();
     SetFloatingPointEnvironment();  // before anything else computes

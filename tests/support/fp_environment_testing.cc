@@ -6,8 +6,6 @@
 #include "numeric/fp_environment.h"
 
 namespace {
-// MXCSR's six sticky exception flags, set by any inexact SSE operation.
-constexpr unsigned kMxcsrFlags = 0x3F;
 
 std::string RoundingText(int rounding) {
   switch (rounding) {
@@ -34,6 +32,7 @@ std::string RoundingText(int rounding) {
 
 std::string Text([[maybe_unused]] unsigned x87, [[maybe_unused]] unsigned mxcsr, int rounding) {
 #if TALOVIR_HAS_X87
+  constexpr unsigned kMxcsrFlags = 0x3F;  // the sticky exception flags, set by any SSE rounding
   char text[48];
   std::snprintf(text, sizeof text, "x87 0x%04x, MXCSR 0x%04x, ", x87, mxcsr & ~kMxcsrFlags);
   return text + RoundingText(rounding);
@@ -58,13 +57,17 @@ std::string RunEnvironmentText() {
   return Text(0x037F, 0x1F80, FE_TONEAREST);
 }
 
-void DisturbFloatingPointEnvironment() {
-#ifdef FE_UPWARD
-  std::fesetround(FE_UPWARD);
-#endif
+bool DisturbFloatingPointEnvironment() {
 #if TALOVIR_HAS_X87
+  std::fesetround(FE_UPWARD);
   // After fesetround, which sets the rounding of both units.
   LoadX87ControlWord(0x0A7F);  // precision control 10 (53 bits), rounding 10 (upward)
   LoadMxcsr(0xFFC0);           // rounding 11 (toward zero), flush to zero, denormals as zero
+  return true;
+#elif defined(FE_UPWARD)
+  std::fesetround(FE_UPWARD);
+  return std::fegetround() == FE_UPWARD;
+#else
+  return false;
 #endif
 }

@@ -13,5 +13,6 @@ std::string RunEnvironmentText();
 
 // Leaves the environment as a foreign library might (a hook, a driver): rounding upward,
 // and on x86 the x87 unit at 53-bit precision rounding upward, SSE rounding toward zero
-// with subnormal results flushed and subnormal operands read as zero.
-void DisturbFloatingPointEnvironment();
+// with subnormal results flushed and subnormal operands read as zero. False where nothing
+// can change the environment (WebAssembly, whose fesetround succeeds and changes nothing).
+bool DisturbFloatingPointEnvironment();
