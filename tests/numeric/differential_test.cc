@@ -54,8 +54,10 @@ std::string TextOf(const TDecimalParts& parts, bool lower_e) {
   std::string text = parts.Negative ? "-" : "";
   const std::size_t integer_digits = parts.Digits.size() - parts.FractionDigits;
   text += parts.Digits.substr(0, integer_digits);
-  if (parts.FractionDigits > 0) text += "." + parts.Digits.substr(integer_digits);
-  if (parts.Exponent != 0) text += (lower_e ? "e" : "E") + std::to_string(parts.Exponent);
+  // Appended piece by piece: "." + a temporary string draws a false -Wrestrict from GCC 12
+  // on aarch64.
+  if (parts.FractionDigits > 0) text.append(".").append(parts.Digits, integer_digits);
+  if (parts.Exponent != 0) text.append(lower_e ? "e" : "E").append(std::to_string(parts.Exponent));
   return text;
 }
 
