@@ -49,9 +49,20 @@ class TFakeApplication : public TApplicationBase {
   }
 };
 
+// The cases that end the process watch it from a child: forked as it is ("fast", this
+// process has no other thread), which works under an emulator too (qemu-user), where a
+// child that starts the test program afresh ("threadsafe") could not execute it. Where
+// there are no child processes (WebAssembly) those cases are skipped.
+#if GTEST_HAS_DEATH_TEST
+#define EXPECT_EXIT_CODE(statement, code) \
+  EXPECT_EXIT(statement, ::testing::ExitedWithCode(code), "")
+#else
+#define EXPECT_EXIT_CODE(statement, code) GTEST_SKIP() << "no child processes here"
+#endif
+
 class ApplicationBaseTest : public ::testing::Test {
  protected:
-  ApplicationBaseTest() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+  ApplicationBaseTest() { GTEST_FLAG_SET(death_test_style, "fast"); }
   TFakeApplication application;
 };
 
@@ -109,8 +120,7 @@ TEST_F(ApplicationBaseTest, EveryAnswerButOkEndsTheProcessWithExitCodeZero) {
   application.Initialize();
   for (const int answer : {kAnswerCancel, 0, 7}) {  // Cancel, Escape or close, anything else
     application.Answer = answer;
-    EXPECT_EXIT(application.HandleException(Overflow()), ::testing::ExitedWithCode(kExitNormal), "")
-        << answer;
+    EXPECT_EXIT_CODE(application.HandleException(Overflow()), kExitNormal) << answer;
   }
 }
 
@@ -120,7 +130,7 @@ TEST_F(ApplicationBaseTest, ASecondErrorDuringAReportEndsTheProcessWithoutADialo
     if (application.Shown.size() > 1) std::_Exit(3);  // a second dialog would be a fault
     application.HandleException(Overflow());
   };
-  EXPECT_EXIT(application.HandleException(Overflow()), ::testing::ExitedWithCode(kExitNormal), "");
+  EXPECT_EXIT_CODE(application.HandleException(Overflow()), kExitNormal);
 }
 
 TEST_F(ApplicationBaseTest, StartupFailureAfterInitializeIsReportedThenExitCode217) {
@@ -141,11 +151,11 @@ TEST_F(ApplicationBaseTest, StartupFailureBeforeInitializeGivesExitCode217Withou
 
 TEST_F(ApplicationBaseTest, CancelOnAStartupFailureGivesExitCodeZero) {
   application.Answer = kAnswerCancel;
-  EXPECT_EXIT(application.RunStartup([&] {
+  EXPECT_EXIT_CODE(application.RunStartup([&] {
     application.Initialize();
     throw EOverflow();
   }),
-              ::testing::ExitedWithCode(kExitNormal), "");
+                   kExitNormal);
 }
 
 }  // namespace
