@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "numeric/fp_environment.h"
+#include "tests/support/extended_testing.h"
 
 #if TALOVIR_HAS_X87
 #include <cmath>
@@ -21,13 +21,6 @@
 namespace {
 
 using THard = X87Extended;
-
-std::string Hex(TExtendedBits bits) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04x:%016llx", bits.SignExponent,
-                static_cast<unsigned long long>(bits.Significand));
-  return text;
-}
 
 // Both types on one pair of encodings; each operation's result as 80 bits (or, for the
 // results that are doubles, integers and truth values, as their bits in the significand).
@@ -149,8 +142,10 @@ class SoftExtendedTest : public ::testing::Test {
       const TExtendedBits hardware = op.Hardware(hard_a, hard_b);
       const TExtendedBits software = op.Software(SoftFromBits(a), SoftFromBits(b));
       if (hardware == software) continue;
-      ADD_FAILURE() << op.Name << " of " << Hex(a) << " and " << Hex(b) << ": x87 " << Hex(hardware)
-                    << ", software " << Hex(software);
+      using ::testing::PrintToString;
+      ADD_FAILURE() << op.Name << " of " << PrintToString(a) << " and " << PrintToString(b)
+                    << ": x87 " << PrintToString(hardware) << ", software "
+                    << PrintToString(software);
     }
   }
 };

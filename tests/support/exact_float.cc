@@ -85,7 +85,10 @@ constexpr long kDoubleBias = 1023;
 }  // namespace
 
 TExactFloat FromExtended(Extended x) {
-  const TExtendedBits bits = ExtendedBits(x);
+  return FromExtendedBits(ExtendedBits(x));
+}
+
+TExactFloat FromExtendedBits(TExtendedBits bits) {
   const int biased = bits.SignExponent & 0x7FFF;
   const bool negative = (bits.SignExponent & 0x8000) != 0;
   if (biased == kExtendedMaxExponent) throw std::domain_error("not a finite extended value");
@@ -98,11 +101,15 @@ TExactFloat FromExtended(Extended x) {
 }
 
 Extended ToExtended(const TExactFloat& x) {
+  return ExtendedFromBits(ToExtendedBits(x));
+}
+
+TExtendedBits ToExtendedBits(const TExactFloat& x) {
   const TEncoded e = Encode(x, kExtendedFormat);
   // The biased exponent of a normal value; subnormals and zero have 0.
   const long biased = e.Significand >= kIntegerBit ? e.Quantum + 63 + kExtendedBias : 0;
   const auto sign = static_cast<std::uint16_t>(x.Negative ? 0x8000 : 0);
-  return ExtendedFromBits({static_cast<std::uint16_t>(sign | biased), e.Significand});
+  return {static_cast<std::uint16_t>(sign | biased), e.Significand};
 }
 
 TExactFloat FromDouble(double x) {

@@ -50,5 +50,8 @@ std::optional<TExactFloat> RoundToFormat(const TExactInteger& numerator,
 // it for ToExtended and ToDouble. A zero keeps its sign.
 TExactFloat FromExtended(Extended x);
 Extended ToExtended(const TExactFloat& x);
+// The same on the 80-bit encoding itself, for either extended type.
+TExactFloat FromExtendedBits(TExtendedBits bits);
+TExtendedBits ToExtendedBits(const TExactFloat& x);
 TExactFloat FromDouble(double x);
 double ToDouble(const TExactFloat& x);
