@@ -49,9 +49,15 @@ class TFakeApplication : public TApplicationBase {
   }
 };
 
+// A death test's child starts the test program anew, except where the build says it cannot
+// (under qemu-user, whose children the host kernel would have to run).
+#ifndef TALOVIR_DEATH_TEST_STYLE
+#define TALOVIR_DEATH_TEST_STYLE "threadsafe"
+#endif
+
 class ApplicationBaseTest : public ::testing::Test {
  protected:
-  ApplicationBaseTest() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+  ApplicationBaseTest() { GTEST_FLAG_SET(death_test_style, TALOVIR_DEATH_TEST_STYLE); }
   TFakeApplication application;
 };
 
@@ -105,6 +111,9 @@ TEST_F(ApplicationBaseTest, AMessageBoxSetByATestTakesTheDialogsPlace) {
   EXPECT_TRUE(application.Shown.empty());
 }
 
+// WebAssembly has no child processes, so no death tests: the tests of an ending process are
+// left out there.
+#if GTEST_HAS_DEATH_TEST
 TEST_F(ApplicationBaseTest, EveryAnswerButOkEndsTheProcessWithExitCodeZero) {
   application.Initialize();
   for (const int answer : {kAnswerCancel, 0, 7}) {  // Cancel, Escape or close, anything else
@@ -122,6 +131,7 @@ TEST_F(ApplicationBaseTest, ASecondErrorDuringAReportEndsTheProcessWithoutADialo
   };
   EXPECT_EXIT(application.HandleException(Overflow()), ::testing::ExitedWithCode(kExitNormal), "");
 }
+#endif
 
 TEST_F(ApplicationBaseTest, StartupFailureAfterInitializeIsReportedThenExitCode217) {
   const int exit_code = application.RunStartup([&] {
@@ -139,6 +149,7 @@ TEST_F(ApplicationBaseTest, StartupFailureBeforeInitializeGivesExitCode217Withou
   EXPECT_EQ(application.RunStartup([] {}), kExitNormal);
 }
 
+#if GTEST_HAS_DEATH_TEST
 TEST_F(ApplicationBaseTest, CancelOnAStartupFailureGivesExitCodeZero) {
   application.Answer = kAnswerCancel;
   EXPECT_EXIT(application.RunStartup([&] {
@@ -147,5 +158,6 @@ TEST_F(ApplicationBaseTest, CancelOnAStartupFailureGivesExitCodeZero) {
   }),
               ::testing::ExitedWithCode(kExitNormal), "");
 }
+#endif
 
 }  // namespace
