@@ -7,9 +7,11 @@
 
 namespace {
 // Round(25 v) is defined: 25 v below 2^63 - 1/2 and not below -2^63.
+constexpr Extended kTwo63 = Extended{0x1p63};
+constexpr Extended kTwo63LessAHalf = ExtendedFromBits({kExtendedBias + 62, ~std::uint64_t{0}});
 void CheckPlottable(double v) {
   const Extended t = Extended{v} * 25;
-  if (!(t < 0x1p63L - 0.5L && t >= -0x1p63L)) throw EInvalidOp();
+  if (!(t < kTwo63LessAHalf && t >= -kTwo63)) throw EInvalidOp();
 }
 }  // namespace
 

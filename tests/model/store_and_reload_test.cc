@@ -6,17 +6,24 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "model/plot_mapping.h"
 #include "numeric/exceptions.h"
 #include "numeric/fp_environment.h"
 #include "numeric/store_double.h"
+#include "tests/support/extended_testing.h"
 
 namespace {
 
 std::uint64_t Bits(double v) {
-  return std::bit_cast<std::uint64_t>(v);
+  return __builtin_bit_cast(std::uint64_t, v);
+}
+
+// m * 2^exponent, exact in the extended format.
+Extended Scaled(std::uint64_t m, int exponent) {
+  return Ldexp(static_cast<Extended>(m), exponent);
 }
 
 // Values whose store rounds at an edge: the overflow threshold and its neighbours in the
@@ -25,21 +32,21 @@ std::vector<Extended> StoreEdges() {
   const Extended threshold = kStoreOverflowThreshold;
   std::vector<Extended> values = {
       threshold,
-      std::nextafter(threshold, Extended{0}),
-      std::nextafter(threshold, Extended{INFINITY}),
+      NextAfter(threshold, 0),
+      NextAfter(threshold, INFINITY),
       Extended{DBL_MAX},
       Extended{DBL_MAX} * 2,
-      0x1p1024L,
-      1 + 0x1p-53L,                 // a tie, to even: 1
-      1 + 3 * 0x1p-53L,             // a tie, to even: up
-      1 + 0x1p-53L + 0x1p-63L,      // just above a tie
-      0x1p-1022L * (1 - 0x1p-60L),  // just below the normal range
-      0x1p-1074L,
-      0x1p-1075L,      // a tie between 0 and the least subnormal, to even: 0
-      3 * 0x1p-1075L,  // a tie, to even: 2^-1073
-      0x1p-1080L,
-      0.0L,
-      1.0L / 3,
+      Scaled(1, 1024),
+      Scaled((1ull << 53) + 1, -53),                 // a tie, to even: 1
+      Scaled((1ull << 53) + 3, -53),                 // a tie, to even: up
+      Scaled((1ull << 63) + (1ull << 10) + 1, -63),  // just above a tie
+      Scaled((1ull << 60) - 1, -1082),               // just below the normal range
+      Scaled(1, -1074),
+      Scaled(1, -1075),  // a tie between 0 and the least subnormal, to even: 0
+      Scaled(3, -1075),  // a tie, to even: 2^-1073
+      Scaled(1, -1080),
+      0.0,
+      Extended{1} / 3,
   };
   const std::size_t count = values.size();
   for (std::size_t i = 0; i < count; ++i) values.push_back(-values[i]);
@@ -58,9 +65,9 @@ TEST(StoreAndReload, RoundsAndOverflowsAsStoreDoubleDoes) {
     } catch (const EOverflow&) {
       raises = true;
     }
-    EXPECT_EQ(StoreOverflowed(slot), raises) << static_cast<double>(value);
+    EXPECT_EQ(StoreOverflowed(slot), raises) << ExtendedText(value);
     if (raises) continue;
-    EXPECT_EQ(Bits(slot), Bits(stored)) << static_cast<double>(value);
+    EXPECT_EQ(Bits(slot), Bits(stored)) << ExtendedText(value);
     EXPECT_EQ(Bits(static_cast<double>(reloaded)), Bits(stored));
     EXPECT_TRUE(reloaded == Extended{stored});
   }

@@ -2,7 +2,6 @@
 // on generated inputs, with a fixed seed.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -32,7 +31,7 @@ std::string Describe(const TExpectedStore& e) {
   }
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%016llx",
-                static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(e.Value)));
+                static_cast<unsigned long long>(__builtin_bit_cast(std::uint64_t, e.Value)));
   return buffer;
 }
 
@@ -109,7 +108,7 @@ class Generator {
 
   double AnyDouble() {
     for (;;) {
-      const double d = std::bit_cast<double>(random_());
+      const double d = __builtin_bit_cast(double, random_());
       if (std::isfinite(d)) return d;
     }
   }
@@ -149,29 +148,29 @@ TEST(Differential, ConversionAndStoreAgreeWithTheExactModel) {
 
 TEST(Differential, ConversionNearBinaryBoundaries) {
   Generator g(7);
-  const auto exact = [](long double x) { return FromLongDouble(x); };
-  const long double boundaries[] = {
+  const auto exact = [](Extended x) { return FromExtended(x); };
+  const Extended boundaries[] = {
       std::numeric_limits<double>::max(),
-      std::ldexp(1.0L, 1024) - std::ldexp(1.0L, 970),  // the overflow threshold of a store
+      ToExtended({false, (TExactInteger(1) << 54) - 1, 970}),  // 2^1024 - 2^970: a store overflows
       std::numeric_limits<double>::min(),
       std::numeric_limits<double>::denorm_min(),
-      static_cast<long double>(std::numeric_limits<double>::denorm_min()) / 2,
-      std::numeric_limits<long double>::max(),
+      Ldexp(Extended{1}, -1075),  // half the least subnormal double
+      ToExtended({false, (TExactInteger(1) << 64) - 1, 16384 - 64}),  // the largest extended
   };
-  for (const long double boundary : boundaries) {
+  for (const Extended boundary : boundaries) {
     for (int i = 0; i < 40; ++i)
       ExpectConversionAgrees(g.Near(exact(boundary), g.Uniform(14, 40)), true);
   }
   for (int i = 0; i < 800; ++i) {  // powers of two, where double rounding shows
-    const long double power = std::ldexp(1.0L, static_cast<int>(g.Uniform(-1070, 1023)));
-    const long double mid =
-        power * (1 + std::ldexp(1.0L, -53) * static_cast<long double>(g.Uniform(-3, 3)));
+    const Extended power = Ldexp(Extended{1}, static_cast<int>(g.Uniform(-1070, 1023)));
+    const Extended mid = power * (1 + Ldexp(Extended{1}, -53) * g.Uniform(-3, 3));
     ExpectConversionAgrees(g.Near(exact(mid), g.Uniform(15, 30)), true);
   }
   for (int i = 0; i < 400; ++i) {  // halfway between neighbouring doubles
     const double d = std::fabs(g.AnyDouble());
-    const long double half = (static_cast<long double>(d) + std::nextafter(d, HUGE_VAL)) / 2;
-    if (std::isinf(std::nextafter(d, HUGE_VAL))) continue;
+    const double next = std::nextafter(d, HUGE_VAL);
+    if (std::isinf(next)) continue;
+    const Extended half = (Extended{d} + next) / 2;
     ExpectConversionAgrees(g.Near(exact(half), g.Uniform(17, 60)), true);
   }
 }
@@ -180,7 +179,7 @@ TEST(Differential, RoundAgreesWithTheExactModel) {
   Generator g(11);
   const auto expect_agrees = [](double v) {
     for (const int scale : {25, 100}) {
-      const auto expected = ModelRound(FromLongDouble(v).Value() * scale);
+      const auto expected = ModelRound(FromDouble(v).Value() * scale);
       std::optional<std::int64_t> actual;
       try {
         actual = Round(static_cast<Extended>(v) * scale);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "numeric/exceptions.h"
+#include "tests/support/extended_testing.h"
 
 namespace {
 
@@ -14,26 +15,28 @@ struct TRoundRow {
 };
 
 TEST(Round, GoesToTheNearestIntegerTiesToEven) {
+  const Extended two62 = Ldexp(Extended{1}, 62), two63 = Ldexp(Extended{1}, 63);
   const TRoundRow rows[] = {
-      {12.5L, 12},
-      {37.5L, 38},
-      {-12.5L, -12},
-      {0.5L, 0},
-      {-0.5L, 0},
-      {1.5L, 2},
-      {-1.5L, -2},
-      {2.4999L, 2},
-      {2.5001L, 3},
-      {-0.0L, 0},
-      {-0.4L, 0},
-      {0.7L, 1},
-      {-0.7L, -1},
-      {std::ldexp(1.0L, 62) + 0.5L, (std::int64_t{1} << 62)},
-      {std::ldexp(1.0L, 62) + 1.5L, (std::int64_t{1} << 62) + 2},
-      {std::ldexp(1.0L, 63) - 1, INT64_MAX},
-      {-std::ldexp(1.0L, 63), INT64_MIN},
+      {12.5, 12},
+      {37.5, 38},
+      {-12.5, -12},
+      {0.5, 0},
+      {-0.5, 0},
+      {1.5, 2},
+      {-1.5, -2},
+      {2.4999, 2},
+      {2.5001, 3},
+      {-0.0, 0},
+      {-0.4, 0},
+      {0.7, 1},
+      {-0.7, -1},
+      {two62 + 0.5, (std::int64_t{1} << 62)},
+      {two62 + 1.5, (std::int64_t{1} << 62) + 2},
+      {two63 - 1, INT64_MAX},
+      {-two63, INT64_MIN},
   };
-  for (const auto& row : rows) EXPECT_EQ(Round(row.Argument), row.Expected) << row.Argument;
+  for (const auto& row : rows)
+    EXPECT_EQ(Round(row.Argument), row.Expected) << ExtendedText(row.Argument);
 }
 
 TEST(Round, ProductsOfPlotAndResultScale) {
@@ -48,15 +51,18 @@ TEST(Round, ProductsOfPlotAndResultScale) {
 }
 
 TEST(Round, RefusesValuesOutsideSixtyFourBits) {
-  const Extended refused[] = {std::ldexp(1.0L, 63),
-                              std::ldexp(1.0L, 63) - 0.5L,
-                              -std::ldexp(1.0L, 63) - 1,
-                              Extended{1e17} * 100,
-                              1e300L,
-                              -1e4000L,
-                              HUGE_VALL,
-                              NAN};
-  for (const Extended t : refused) EXPECT_THROW(Round(t), EInvalidOp) << t;
+  const Extended two63 = Ldexp(Extended{1}, 63);
+  const Extended refused[] = {
+      two63,                       // one past INT64_MAX
+      two63 - 0.5,                 // a tie, to the even 2^63
+      -two63 - 1,                  // one below INT64_MIN
+      Extended{1e17} * 100,        // a large result
+      1e300,                       // a large double
+      -Ldexp(Extended{1}, 13288),  // about -1e4000, beyond any double
+      HUGE_VAL,                    // infinity
+      NAN,                         // unordered
+  };
+  for (const Extended t : refused) EXPECT_THROW(Round(t), EInvalidOp) << ExtendedText(t);
 }
 
 }  // namespace

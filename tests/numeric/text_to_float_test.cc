@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "numeric/exceptions.h"
 #include "numeric/store_double.h"
+#include "tests/support/extended_testing.h"
 
 namespace {
 
@@ -109,7 +109,7 @@ TEST(TextToFloat, GivesTheDoubleOfTwoRoundings) {
   for (const auto& row : rows) {
     const auto value = Convert(row.Text, kPointComma);
     ASSERT_TRUE(value.has_value()) << row.Text;
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(*value), row.Bits) << row.Text;
+    EXPECT_EQ(__builtin_bit_cast(std::uint64_t, *value), row.Bits) << row.Text;
   }
 }
 
@@ -140,9 +140,9 @@ TEST(StrToFloat, QuotesTheTextExactlyAsTyped) {
 
 TEST(StrToFloat, ReadsDefaultFormatSettingsAtEachCall) {
   DefaultFormatSettings = kCommaPoint;
-  EXPECT_EQ(StrToFloat("2,5"), 2.5L);
+  EXPECT_EQ(StrToFloat("2,5"), Extended{2.5});
   DefaultFormatSettings = kPointComma;
-  EXPECT_EQ(StrToFloat("2.5"), 2.5L);
+  EXPECT_EQ(StrToFloat("2.5"), Extended{2.5});
   EXPECT_THROW(StrToFloat("2,5"), EConvertError);
 }
 

@@ -15,6 +15,7 @@
 #include "qt/form1.h"
 #include "shell/message_box.h"
 #include "tests/qt/shell_fixture.h"
+#include "tests/support/fp_environment_testing.h"
 
 namespace {
 
@@ -65,9 +66,9 @@ TEST_F(ShellTest, ClosingTheMainWindowEndsTheLoopWithExitCodeZero) {
 }
 
 TEST_F(ShellTest, FloatingPointEnvironmentSurvivesTheToolkitStart) {
-  EXPECT_EQ(X87ControlWord(), 0x037F);
+  EXPECT_EQ(FloatingPointEnvironmentText(), RunEnvironmentText());
   application->Initialize();
-  EXPECT_EQ(X87ControlWord(), 0x037F);
+  EXPECT_EQ(FloatingPointEnvironmentText(), RunEnvironmentText());
   EXPECT_FALSE(QApplication::windowIcon().isNull());
   EXPECT_EQ(QApplication::windowIcon().availableSizes().size(), 6);
 }

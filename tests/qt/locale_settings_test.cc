@@ -6,6 +6,7 @@
 #include <string>
 
 #include "numeric/fp_environment.h"
+#include "tests/support/fp_environment_testing.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ TEST(ReadLocaleFormatSettings, TakesTheSeparatorsOfTheUsersLocale) {
           setenv("LC_ALL", c.Locale, 1);
           SetFloatingPointEnvironment();
           const TFormatSettings settings = ReadLocaleFormatSettings();
-          const bool kept = X87ControlWord() == 0x037F;
+          const bool kept = FloatingPointEnvironmentText() == RunEnvironmentText();
           std::_Exit(settings.DecimalSeparator == c.DecimalSeparator &&
                              settings.ThousandSeparator == c.ThousandSeparator && kept
                          ? 0

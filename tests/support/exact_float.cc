@@ -1,8 +1,8 @@
 #include "tests/support/exact_float.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
+#include <stdexcept>
 
 namespace {
 // floor(log2 i) for i > 0.
@@ -56,24 +56,71 @@ std::optional<TExactFloat> RoundToFormat(const TExactInteger& numerator,
   return out;
 }
 
-TExactFloat FromLongDouble(long double x) {
-  TExactFloat out{std::signbit(x), 0, 0};
-  int e = 0;
-  const long double fraction = std::frexp(std::fabs(x), &e);
-  out.Mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
-  out.Exponent = e - 64;
-  return out;
+namespace {
+// |x| = Significand * 2^Quantum in a format's own terms: Significand below 2^Precision and
+// the quantum as small as the format allows, so that a normal value has its top bit at
+// Precision - 1 and a subnormal has the format's smallest quantum.
+struct TEncoded {
+  std::uint64_t Significand;
+  long Quantum;
+};
+
+TEncoded Encode(const TExactFloat& x, const TFloatFormat& format) {
+  if (x.Mantissa == 0) return {0, format.MinQuantum};
+  const long top = FloorLog2(x.Mantissa) + x.Exponent;  // |x| in [2^top, 2^(top+1))
+  if (top >= format.MaxExponent) throw std::domain_error("beyond the format");
+  const long quantum = std::max(top - (format.Precision - 1), format.MinQuantum);
+  const long shift = x.Exponent - quantum;
+  if (shift < 0 && static_cast<long>(lsb(x.Mantissa)) < -shift) {
+    throw std::domain_error("not exact in the format");
+  }
+  const TExactInteger t = shift >= 0 ? TExactInteger(x.Mantissa << static_cast<unsigned>(shift))
+                                     : TExactInteger(x.Mantissa >> static_cast<unsigned>(-shift));
+  return {t.convert_to<std::uint64_t>(), quantum};
 }
 
-long double ToLongDouble(const TExactFloat& x) {
-  // Only trailing zeros are dropped to fit 64 bits.
-  const long drop = x.Mantissa == 0 ? 0 : std::max(FloorLog2(x.Mantissa) - 63, 0L);
-  const TExactInteger m = x.Mantissa >> static_cast<unsigned>(drop);
-  const long double mantissa = static_cast<long double>(m.convert_to<std::uint64_t>());
-  const long double magnitude = std::ldexp(mantissa, static_cast<int>(x.Exponent + drop));
-  return x.Negative ? -magnitude : magnitude;
+constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
+constexpr std::uint64_t kDoubleHiddenBit = std::uint64_t{1} << 52;
+constexpr long kDoubleBias = 1023;
+}  // namespace
+
+TExactFloat FromExtended(Extended x) {
+  const TExtendedBits bits = ExtendedBits(x);
+  const int biased = bits.SignExponent & 0x7FFF;
+  const bool negative = (bits.SignExponent & 0x8000) != 0;
+  if (biased == kExtendedMaxExponent) throw std::domain_error("not a finite extended value");
+  if (biased != 0 && (bits.Significand & kIntegerBit) == 0) {
+    throw std::domain_error("an unsupported extended encoding");
+  }
+  // A subnormal (or pseudo-denormal) has the exponent of the smallest normal.
+  const long exponent = (biased == 0 ? 1 : biased) - kExtendedBias - 63;
+  return {negative, bits.Significand, bits.Significand == 0 ? 0 : exponent};
+}
+
+Extended ToExtended(const TExactFloat& x) {
+  const TEncoded e = Encode(x, kExtendedFormat);
+  // The biased exponent of a normal value; subnormals and zero have 0.
+  const long biased = e.Significand >= kIntegerBit ? e.Quantum + 63 + kExtendedBias : 0;
+  const auto sign = static_cast<std::uint16_t>(x.Negative ? 0x8000 : 0);
+  return ExtendedFromBits({static_cast<std::uint16_t>(sign | biased), e.Significand});
+}
+
+TExactFloat FromDouble(double x) {
+  const auto bits = __builtin_bit_cast(std::uint64_t, x);
+  const long biased = static_cast<long>((bits >> 52) & 0x7FF);
+  const bool negative = (bits >> 63) != 0;
+  if (biased == 0x7FF) throw std::domain_error("not a finite double");
+  const std::uint64_t fraction = bits & (kDoubleHiddenBit - 1);
+  if (biased == 0) return {negative, fraction, fraction == 0 ? 0 : 1 - kDoubleBias - 52};
+  return {negative, kDoubleHiddenBit | fraction, biased - kDoubleBias - 52};
 }
 
 double ToDouble(const TExactFloat& x) {
-  return static_cast<double>(ToLongDouble(x));
+  const TEncoded e = Encode(x, kDoubleFormat);
+  const std::uint64_t sign = x.Negative ? std::uint64_t{1} << 63 : 0;
+  if (e.Significand < kDoubleHiddenBit) {  // subnormal or zero: the fraction alone
+    return __builtin_bit_cast(double, sign | e.Significand);
+  }
+  const auto biased = static_cast<std::uint64_t>(e.Quantum + 52 + kDoubleBias);
+  return __builtin_bit_cast(double, sign | biased << 52 | (e.Significand - kDoubleHiddenBit));
 }

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "numeric/extended.h"
+
 // Exact integers and rationals of any size (Boost.Multiprecision, header-only, so the model
 // builds for every target the program does).
 using TExactInteger = boost::multiprecision::cpp_int;
@@ -41,7 +43,12 @@ std::optional<TExactFloat> RoundToFormat(const TExactInteger& numerator,
                                          const TExactInteger& denominator, long exponent,
                                          bool negative, const TFloatFormat& format);
 
-// Conversions to and from the hardware types, all exact.
-TExactFloat FromLongDouble(long double x);
-long double ToLongDouble(const TExactFloat& x);
+// Conversions to and from the program's types, all exact and made on their encodings, so
+// that the model uses none of the arithmetic it is the reference for. Each refuses
+// (std::domain_error) what it cannot hold: an infinity, a NaN or an unsupported encoding
+// for FromExtended and FromDouble, a value that is not exact in the format or lies beyond
+// it for ToExtended and ToDouble. A zero keeps its sign.
+TExactFloat FromExtended(Extended x);
+Extended ToExtended(const TExactFloat& x);
+TExactFloat FromDouble(double x);
 double ToDouble(const TExactFloat& x);

@@ -10,6 +10,7 @@
 #include "numeric/fp_environment.h"
 #include "plot/color.h"
 #include "shell/exit_codes.h"
+#include "tests/support/fp_environment_testing.h"
 #include "tests/win32/shell_fixture.h"
 #include "win32/form1.h"
 #include "win32/utf16.h"
@@ -37,10 +38,10 @@ TEST_F(Win32ShellTest, ReportIsTitledWithTheProgramsFileNameAndBreaksLinesForAnE
 }
 
 TEST_F(Win32ShellTest, StartupKeepsTheFloatingPointEnvironmentAndGivesTheWindowTheIcon) {
-  EXPECT_EQ(X87ControlWord(), 0x037F);
+  EXPECT_EQ(FloatingPointEnvironmentText(), RunEnvironmentText());
   application->Initialize();
   application->CreateForm(Form1);
-  EXPECT_EQ(X87ControlWord(), 0x037F);
+  EXPECT_EQ(FloatingPointEnvironmentText(), RunEnvironmentText());
   const HWND form = Form1->Handle();
   const auto big = reinterpret_cast<HICON>(SendMessageW(form, WM_GETICON, ICON_BIG, 0));
   const auto small = reinterpret_cast<HICON>(SendMessageW(form, WM_GETICON, ICON_SMALL, 0));

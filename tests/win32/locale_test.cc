@@ -6,6 +6,7 @@
 #include <string>
 
 #include "numeric/fp_environment.h"
+#include "tests/support/fp_environment_testing.h"
 #include "tests/win32/shell_fixture.h"
 #include "win32/form1.h"
 #include "win32/locale_settings.h"
@@ -39,7 +40,7 @@ TEST(Win32Locale, SeparatorsAreTheFirstCharactersOfTheUsersSymbols) {
   const TFormatSettings settings = ReadLocaleFormatSettings();
   EXPECT_EQ(settings.DecimalSeparator, expected.DecimalSeparator);
   EXPECT_EQ(settings.ThousandSeparator, expected.ThousandSeparator);
-  EXPECT_EQ(X87ControlWord(), 0x037F);  // kept across the query
+  EXPECT_EQ(FloatingPointEnvironmentText(), RunEnvironmentText());  // kept across the query
 }
 
 // The application reads the locale when it is made; a run then reads and writes numbers

@@ -1,0 +1,72 @@
+// A run computes in the floating-point environment it was written for, whatever a library
+// loaded into the process (a hook, a driver) left behind since the last one: x87 precision
+// and rounding, SSE rounding and flushing, the C library's rounding direction.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "model/population_run.h"
+#include "numeric/format_settings.h"
+#include "numeric/fp_environment.h"
+#include "tests/support/fake_window.h"
+#include "tests/support/fp_environment_testing.h"
+#include "tests/support/run_outcome.h"
+
+namespace {
+
+using TFields = std::array<std::string, 9>;  // a, b, c, d, f, g, X1, Y1, N: the layout's order
+
+struct TEnvironmentCase {
+  const char* Name;
+  TFields Fields;
+};
+
+// Inputs whose outcome depends on every bit: coefficients that no double holds exactly, and
+// chaotic limited growth over 200 steps, where a difference in the last bit of one step
+// reaches the results' hundredths; and results that are ties at the hundredths.
+const TEnvironmentCase kCases[] = {
+    {"the worked example", {"2", "0.5", "0.1", "0.8", "0.2", "0.3", "1", "1", "4"}},
+    {"200 chaotic steps", {"3.7", "3.7", "0.01", "0.3", "0.1", "0.2", "0.3", "0.4", "200"}},
+    {"ties at the hundredths", {"1", "0", "0", "1", "0", "0", "0.125", "0.125", "3"}},
+};
+
+class RunEnvironmentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DefaultFormatSettings = {U'.', U','};
+    SetFloatingPointEnvironment();
+  }
+  void TearDown() override {
+    SetFloatingPointEnvironment();
+    DefaultFormatSettings = {};
+  }
+
+  static TRunOutcome Run(TFakeWindow& window) {
+    return RunAndCapture(window, [](TRunWindow& w) { PopulationRun(w); });
+  }
+};
+
+TEST_F(RunEnvironmentTest, ARunAfterTheEnvironmentWasChangedGivesTheSameOutcome) {
+  for (const TEnvironmentCase& c : kCases) {
+    // Two runs in one window, undisturbed: the second one's outcome is the reference.
+    TFakeWindow undisturbed;
+    undisturbed.Fields = c.Fields;
+    Run(undisturbed);
+    const TRunOutcome expected = Run(undisturbed);
+
+    TFakeWindow disturbed;
+    disturbed.Fields = c.Fields;
+    Run(disturbed);
+    DisturbFloatingPointEnvironment();
+    ASSERT_NE(FloatingPointEnvironmentText(), RunEnvironmentText());
+    const TRunOutcome actual = Run(disturbed);
+    const std::string environment_after = FloatingPointEnvironmentText();
+    SetFloatingPointEnvironment();  // before anything else computes
+
+    EXPECT_TRUE(actual == expected) << c.Name << ": " << FirstDifference(actual, expected);
+    EXPECT_EQ(environment_after, RunEnvironmentText()) << c.Name;
+  }
+}
+
+}  // namespace
