@@ -18,7 +18,6 @@ struct TMagnitude {
   std::uint16_t Exponent;
   std::uint64_t Significand;
 
-  friend bool operator==(const TMagnitude&, const TMagnitude&) = default;
   friend bool operator<(const TMagnitude& a, const TMagnitude& b) {
     return a.Exponent != b.Exponent ? a.Exponent < b.Exponent : a.Significand < b.Significand;
   }
