@@ -23,3 +23,8 @@ function(talovir_module name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC talovir_options ${ARG_DEPENDS})
 endfunction()
+
+# WebAssembly programs that node runs (the tests, the benchmark): compiled at once, since
+# node's fetch() cannot load the .wasm by its path; memory that grows as a native heap does;
+# main's return value as node's exit code, which ctest reads.
+set(TALOVIR_NODE_LINK_OPTIONS -sWASM_ASYNC_COMPILATION=0 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)

@@ -1,8 +1,10 @@
 // The longest run, N = 2^31 - 1, on a set whose states never repeat: curves 2 to 5 decay
 // like 1/n and never settle, so every step is taken. The labels it shows are held against
-// each curve stepped on its own in a bare loop, counted in 64 bits.
+// each curve stepped on its own in a bare loop, counted in 64 bits. aarch64 under qemu and
+// WebAssembly under node run it with a smaller N (TALOVIR_LONG_RUN_N).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <future>
@@ -19,7 +21,17 @@
 
 namespace {
 
-constexpr std::int32_t kLongest = INT32_MAX;
+#ifndef TALOVIR_LONG_RUN_N
+#define TALOVIR_LONG_RUN_N INT32_MAX
+#endif
+constexpr std::int32_t kLongest = TALOVIR_LONG_RUN_N;
+
+// WebAssembly here has no threads: the bare curves are stepped one after another there.
+#ifdef __EMSCRIPTEN__
+constexpr std::launch kLaunch = std::launch::deferred;
+#else
+constexpr std::launch kLaunch = std::launch::async;
+#endif
 
 struct TBareCurve {
   std::string Result;
@@ -38,11 +50,11 @@ TBareCurve StepCurve(int curve, std::int32_t N) {
   return {ReferenceResult(curve == 5 ? Y : X), plotted};
 }
 
-TEST(LongRun, LargestNOnANeverRepeatingSetEndsWithTheStepByStepLabels) {
+TEST(LongRun, ANeverRepeatingSetEndsWithTheStepByStepLabels) {
   DefaultFormatSettings = {U'.', U','};
   std::array<std::future<TBareCurve>, 5> expected;
   for (int curve = 1; curve <= 5; ++curve) {
-    expected[curve - 1] = std::async(std::launch::async, StepCurve, curve, kLongest);
+    expected[curve - 1] = std::async(kLaunch, StepCurve, curve, kLongest);
   }
 
   TFakeWindow window;
@@ -54,7 +66,9 @@ TEST(LongRun, LargestNOnANeverRepeatingSetEndsWithTheStepByStepLabels) {
     const TBareCurve curve = expected[c].get();
     EXPECT_EQ(outcome.Captions[c], curve.Result) << "curve " << c + 1;
     if (c == 4) {
-      EXPECT_EQ(outcome.PenPos.X, INT32_MAX);
+      // Step N's point, 25 N - 25, or the largest x beyond the 32-bit range.
+      EXPECT_EQ(outcome.PenPos.X,
+                std::min<std::int64_t>(std::int64_t{25} * (kLongest - 1), INT32_MAX));
       EXPECT_EQ(outcome.PenPos.Y, 275 - Round(Extended{curve.LastPlotted} * 25));
     }
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cfenv>
 #include <string>
 
 #include "model/population_run.h"
@@ -48,6 +49,11 @@ class RunEnvironmentTest : public ::testing::Test {
 };
 
 TEST_F(RunEnvironmentTest, ARunAfterTheEnvironmentWasChangedGivesTheSameOutcome) {
+  // WebAssembly's C library accepts a rounding direction and keeps to nearest.
+  std::fesetround(FE_UPWARD);
+  const bool changeable = std::fegetround() == FE_UPWARD;
+  SetFloatingPointEnvironment();
+  if (!changeable) GTEST_SKIP() << "this machine has no floating-point environment to change";
   for (const TEnvironmentCase& c : kCases) {
     // Two runs in one window, undisturbed: the second one's outcome is the reference.
     TFakeWindow undisturbed;
