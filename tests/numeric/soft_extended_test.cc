@@ -28,7 +28,15 @@ struct TOperation {
   const char* Name;
   std::function<TExtendedBits(THard, THard)> Hardware;
   std::function<TExtendedBits(TSoftExtended, TSoftExtended)> Software;
+  // The C library computes it, not the unit: which NaN comes out of a NaN is the library's
+  // (glibc quiets a signalling one, mingw-w64's ldexpl passes it on), so a NaN result need
+  // only be a NaN.
+  bool ByTheLibrary = false;
 };
+
+bool IsNaNEncoding(TExtendedBits bits) {
+  return (bits.SignExponent & 0x7FFF) == 0x7FFF && (bits.Significand << 1) != 0;
+}
 
 TExtendedBits OfDouble(double d) {
   return {0, __builtin_bit_cast(std::uint64_t, d)};
@@ -69,7 +77,7 @@ const std::vector<TOperation>& Operations() {
          return TExtendedBits{0, Comparisons(a, b)};
        }},
       {"fmod", [](THard a, THard b) { return ExtendedBits(std::fmod(a, b)); },
-       [](TSoftExtended a, TSoftExtended b) { return ExtendedBits(Fmod(a, b)); }},
+       [](TSoftExtended a, TSoftExtended b) { return ExtendedBits(Fmod(a, b)); }, true},
       {"copysign", [](THard a, THard b) { return ExtendedBits(std::copysign(a, b)); },
        [](TSoftExtended a, TSoftExtended b) { return ExtendedBits(CopySign(a, b)); }},
       {"negate", [](THard a, THard) { return ExtendedBits(-a); },
@@ -86,9 +94,9 @@ const std::vector<TOperation>& Operations() {
                               (IsInf(a) ? 1u : 0u) | (IsNaN(a) ? 2u : 0u) | (SignBit(a) ? 4u : 0u)};
        }},
       {"floor", [](THard a, THard) { return ExtendedBits(std::floor(a)); },
-       [](TSoftExtended a, TSoftExtended) { return ExtendedBits(Floor(a)); }},
+       [](TSoftExtended a, TSoftExtended) { return ExtendedBits(Floor(a)); }, true},
       {"nearbyint", [](THard a, THard) { return ExtendedBits(std::nearbyint(a)); },
-       [](TSoftExtended a, TSoftExtended) { return ExtendedBits(NearbyInt(a)); }},
+       [](TSoftExtended a, TSoftExtended) { return ExtendedBits(NearbyInt(a)); }, true},
       {"store to double", [](THard a, THard) { return OfDouble(static_cast<double>(a)); },
        [](TSoftExtended a, TSoftExtended) { return OfDouble(static_cast<double>(a)); }},
       {"to int64", [](THard a, THard) { return OfInteger(HardwareTruncate(a)); },
@@ -101,7 +109,8 @@ const std::vector<TOperation>& Operations() {
        },
        [](TSoftExtended a, TSoftExtended b) {
          return ExtendedBits(Ldexp(a, static_cast<int>(b.Significand % 70000) - 35000));
-       }},
+       },
+       true},
   };
   return operations;
 }
@@ -142,6 +151,7 @@ class SoftExtendedTest : public ::testing::Test {
       const TExtendedBits hardware = op.Hardware(hard_a, hard_b);
       const TExtendedBits software = op.Software(SoftFromBits(a), SoftFromBits(b));
       if (hardware == software) continue;
+      if (op.ByTheLibrary && IsNaNEncoding(hardware) && IsNaNEncoding(software)) continue;
       using ::testing::PrintToString;
       ADD_FAILURE() << op.Name << " of " << PrintToString(a) << " and " << PrintToString(b)
                     << ": x87 " << PrintToString(hardware) << ", software "
