@@ -2,10 +2,11 @@
 """The page in Debian's headless Chromium, served on 127.0.0.1 from the packed files.
 
 scripts/web-test runs it:
-  page_test.py --serve DIR --path PATH --reference PROGRAM --sources WEB_DIR
+  page_test.py --serve DIR --path PATH --reference PROGRAM --sources WEB_DIR [--screenshot PNG]
 DIR is served on a free port and the page opened at PATH under it; PROGRAM is
 talovir_web_reference, which prints the layout table and the native reference run's
-outcomes; WEB_DIR holds the page's sources, read by the markup check.
+outcomes; WEB_DIR holds the page's sources, read by the markup check. With --screenshot the window is
+saved there after the worked example (docs/web-worked-example.png).
 """
 
 import argparse
@@ -355,6 +356,9 @@ class WindowTest(PageCase):
         self.assertOutcome(reference_outcomes([WORKED_EXAMPLE])[0], 'the worked example')
         self.assertFalse(self.dialog_open())
         self.assertEqual(self.active_id(), 'Button1')
+        if ARGS.screenshot:
+            ActionChains(self.driver).move_to_element(self.element('Panel1')).perform()
+            self.element('Form1').screenshot(ARGS.screenshot)
 
     def test_runs_in_a_row_match_the_reference_pixel_for_pixel(self):
         runs = [
@@ -661,6 +665,7 @@ def main():
     parser.add_argument('--path', default='', help="the page's path under it, ending in /")
     parser.add_argument('--reference', required=True, help='talovir_web_reference')
     parser.add_argument('--sources', required=True, help="the page's sources (web/)")
+    parser.add_argument('--screenshot', help="where to save the window after the worked example")
     parser.add_argument('--chromium', default=shutil.which('chromium') or '/usr/bin/chromium')
     parser.add_argument('--chromedriver',
                         default=shutil.which('chromedriver') or '/usr/bin/chromedriver')
