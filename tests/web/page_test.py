@@ -13,6 +13,7 @@ import argparse
 import base64
 import os
 import pathlib
+import random
 import re
 import shutil
 import subprocess
@@ -298,6 +299,9 @@ class WindowTest(PageCase):
                 if row['kind'] == 'edit':
                     self.assertEqual(element.get_property('value'), '')
                     self.assertEqual(element.accessible_name, row['accessible'])
+                elif name in RESULTS:
+                    self.assertEqual(element.get_attribute('aria-live'), 'polite',
+                                     'a screen reader reads the result')
                 else:
                     self.assertEqual(text, row['text'])
                 tab_index = element.get_property('tabIndex')
@@ -387,6 +391,37 @@ class WindowTest(PageCase):
             if i == 2:
                 picture = self.picture()
                 self.assertEqual(tuple(picture[0:3]), GRAY, 'the frame takes the last pen')
+
+    def test_random_runs_in_a_row_match_the_reference(self):
+        draw = random.Random(15)
+
+        # Mostly values whose curves stay on the plot for a while, some that leave it or
+        # overflow, and a few texts that do not convert.
+        ranges = [(0, 3.9), (0, 1.5), (0, 0.2), (0, 1.2), (0, 0.5), (0, 0.5), (0, 1.5), (0, 1.5)]
+
+        def value(low, high):
+            kind = draw.random()
+            if kind < 0.75:
+                return f'{draw.uniform(low, high):.{draw.randint(0, 9)}f}'
+            if kind < 0.87:
+                return f'{draw.uniform(low, high) * 1000:.2f}e-3'
+            if kind < 0.96:
+                return draw.choice(['0', '1', '-1', '-0.5', '3.99', '40', '1e150', '-2.5e200'])
+            return draw.choice(['', 'x', '1..2', '0,5'])
+
+        def steps():
+            return draw.choice([str(draw.randint(0, 40)), str(draw.randint(41, 3000)),
+                                f'${draw.randint(1, 255):X}', '-3'])
+
+        runs = [[value(*r) for r in ranges] + [steps()] for _ in range(30)]
+        for i, (fields, outcome) in enumerate(zip(runs, reference_outcomes(runs))):
+            what = f'run {i + 1} ({" | ".join(fields)})'
+            self.run_fields(fields, outcome['fault'] != '')
+            self.assertOutcome(outcome, what)
+            if outcome['fault']:
+                self.assertEqual(self.element('ErrorText').get_property('textContent'),
+                                 outcome['fault'] + '.' + DIALOG_TAIL, what)
+                self.answer_dialog(Keys.ENTER)
 
 
 class ErrorReportTest(PageCase):
@@ -640,6 +675,10 @@ class OfflineTest(unittest.TestCase):
                   if (navigator.serviceWorker.controller) done();
                   else navigator.serviceWorker.addEventListener('controllerchange', done);
                 });''')
+            self.assertEqual(browser.driver.execute_cdp_cmd('Page.getInstallabilityErrors', {}),
+                             {'installabilityErrors': []}, 'installable')
+            self.assertEqual(browser.driver.execute_cdp_cmd('Page.getAppManifest', {})['errors'],
+                             [])
             server.stop()
             self.assertEqual(browser.driver.execute_async_script('''
                 const done = arguments[0];
