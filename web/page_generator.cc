@@ -21,12 +21,23 @@ std::string Escaped(std::string_view text) {
   std::string out;
   for (const char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -55,11 +66,12 @@ std::string ControlMarkup(const TControlRow& row) {
     case TControlKind::Label:
       // A result label is read out when a run changes it.
       return ResultLabelOfControl(row.Name)
-                 ? "<span " + id + " class=\"label result\" aria-live=\"polite\">" + text + "</span>"
+                 ? "<span " + id + " class=\"label result\" aria-live=\"polite\">" + text +
+                       "</span>"
                  : "<span " + id + " class=\"label\">" + text + "</span>";
     case TControlKind::Edit:
-      return "<input " + id + " type=\"text\" aria-label=\"" + Escaped(row.AccessibleName) +
-             "\"" + TabIndex(row) + " autocomplete=\"off\" spellcheck=\"false\">";
+      return "<input " + id + " type=\"text\" aria-label=\"" + Escaped(row.AccessibleName) + "\"" +
+             TabIndex(row) + " autocomplete=\"off\" spellcheck=\"false\">";
     case TControlKind::Button:
       return "<button " + id + " type=\"button\"" + TabIndex(row) + ">" + text + "</button>";
     case TControlKind::Image:
@@ -86,14 +98,16 @@ std::string ControlRule(const TControlRow& row) {
 }
 
 std::string FormMarkup() {
-  std::string markup = "<main id=\"Form1\" lang=\"ru\" aria-label=\"" + Escaped(kForm1Caption) + "\">\n";
+  std::string markup =
+      "<main id=\"Form1\" lang=\"ru\" aria-label=\"" + Escaped(kForm1Caption) + "\">\n";
   for (const TControlRow& row : kForm1Controls) markup += "  " + ControlMarkup(row) + "\n";
   return markup + "</main>";
 }
 
 std::string FormStyle() {
   std::string style = "/* Made from the window's layout table: every control at its place. */\n";
-  style += "#Form1 { width: " + Px(kForm1Bounds.Width) + "; height: " + Px(kForm1Bounds.Height) + "; }\n";
+  style += "#Form1 { width: " + Px(kForm1Bounds.Width) + "; height: " + Px(kForm1Bounds.Height) +
+           "; }\n";
   for (const TControlRow& row : kForm1Controls) style += ControlRule(row);
   return style;
 }

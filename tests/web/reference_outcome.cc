@@ -24,19 +24,24 @@
 namespace {
 const char* KindName(TControlKind kind) {
   switch (kind) {
-    case TControlKind::Label: return "label";
-    case TControlKind::Edit: return "edit";
-    case TControlKind::Button: return "button";
-    case TControlKind::Image: return "image";
-    case TControlKind::Panel: return "panel";
+    case TControlKind::Label:
+      return "label";
+    case TControlKind::Edit:
+      return "edit";
+    case TControlKind::Button:
+      return "button";
+    case TControlKind::Image:
+      return "image";
+    case TControlKind::Panel:
+      return "panel";
   }
   return "?";
 }
 
 int PrintLayout() {
   const TControlBounds& w = kForm1Bounds;
-  std::cout << "Form1\twindow\t" << w.Left << '\t' << w.Top << '\t' << w.Width << '\t'
-            << w.Height << "\t-1\t\t" << kForm1Caption << '\n';
+  std::cout << "Form1\twindow\t" << w.Left << '\t' << w.Top << '\t' << w.Width << '\t' << w.Height
+            << "\t-1\t\t" << kForm1Caption << '\n';
   for (const TControlRow& row : kForm1Controls) {
     const TControlBounds& b = row.Bounds;
     std::cout << row.Name << '\t' << KindName(row.Kind) << '\t' << b.Left << '\t' << b.Top << '\t'
