@@ -1,13 +1,16 @@
 // Writes the page's window from the shared layout table: the template with the caption and
 // the controls' markup put in, and the style sheet that places every control. Run under
 // node at build time: page_generator TEMPLATE HTML CSS.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "shell/control_roles.h"
 #include "shell/form_layout.h"
@@ -16,28 +19,20 @@ namespace {
 constexpr std::string_view kCaptionMark = "{{Form1.Caption}}";
 constexpr std::string_view kControlsMark = "{{Form1.Controls}}";
 
+// The characters that HTML would read as markup, and how they are written as text.
+constexpr std::pair<char, std::string_view> kEntities[] = {
+    {'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}, {'\'', "&#39;"}};
+
 // Text as HTML text or attribute value: never read as markup.
 std::string Escaped(std::string_view text) {
   std::string out;
   for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
+    const auto* entity = std::find_if(std::begin(kEntities), std::end(kEntities),
+                                      [c](const auto& e) { return e.first == c; });
+    if (entity != std::end(kEntities)) {
+      out += entity->second;
+    } else {
+      out += c;
     }
   }
   return out;
