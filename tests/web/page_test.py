@@ -669,12 +669,13 @@ class OfflineTest(unittest.TestCase):
             page = PageCase()
             page.driver, page.browser, page.server = browser.driver, browser, server
             page.open()
-            browser.driver.execute_async_script('''
+            self.assertTrue(browser.driver.execute_async_script('''
                 const done = arguments[0];
+                setTimeout(() => done(false), 20000);
                 navigator.serviceWorker.ready.then(() => {
-                  if (navigator.serviceWorker.controller) done();
-                  else navigator.serviceWorker.addEventListener('controllerchange', done);
-                });''')
+                  if (navigator.serviceWorker.controller) done(true);
+                  else navigator.serviceWorker.addEventListener('controllerchange', () => done(true));
+                });'''), 'a service worker keeps the page')
             self.assertEqual(browser.driver.execute_cdp_cmd('Page.getInstallabilityErrors', {}),
                              {'installabilityErrors': []}, 'installable')
             self.assertEqual(browser.driver.execute_cdp_cmd('Page.getAppManifest', {})['errors'],
@@ -684,9 +685,13 @@ class OfflineTest(unittest.TestCase):
                 const done = arguments[0];
                 fetch('not-kept-' + Date.now()).then(() => done('reached'), () => done('gone'));
             '''), 'gone', 'the server is gone')
+            # Only the service worker's cache is left: not the browser's HTTP cache.
+            browser.driver.execute_cdp_cmd('Network.clearBrowserCache', {})
             browser.driver.refresh()
             page.wait_until(lambda: browser.driver.execute_script(
                 'return document.readyState') == 'complete', 'the page loaded')
+            self.assertTrue(browser.driver.execute_script(
+                'return navigator.serviceWorker.controller !== null'))
             self.assertEqual(browser.driver.title, 'Таловир')
             page.set_fields(WORKED_EXAMPLE)
             page.press_start()

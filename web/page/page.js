@@ -80,7 +80,9 @@ async function reportError(message) {
   try {
     await module.ccall('ReportError', null, ['number'], [text], { async: true });
   } catch (error) {
-    if (!isExit(error)) throw error;
+    // Halt ends the program by throwing; a report that fails otherwise ends it as well, as
+    // an error during a report does.
+    if (!isExit(error)) end();
   } finally {
     if (!ended) module._free(text);
   }
