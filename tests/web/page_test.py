@@ -660,6 +660,36 @@ class LongRunTest(PageCase):
         self.assertFalse(self.dialog_open())
 
 
+class BrokenCoreTest(unittest.TestCase):
+    """A page whose core cannot load reports that, and each run's failure, and goes on."""
+
+    def test_a_core_that_does_not_load(self):
+        served = tempfile.mkdtemp(prefix='talovir-broken-')
+        try:
+            shutil.copytree(pathlib.Path(ARGS.serve) / ARGS.path, pathlib.Path(served) / ARGS.path)
+            (pathlib.Path(served) / ARGS.path / 'talovir-run.wasm').unlink()
+            server, browser = Server(served), Browser()
+            try:
+                page = PageCase()
+                page.driver, page.browser, page.server = browser.driver, browser, server
+                page.open()
+                # Once as the page starts, then for each run.
+                page.wait_until(page.dialog_open, 'the error dialog opened')
+                for run in range(3):
+                    if run > 0:
+                        page.run_fields(WORKED_EXAMPLE, expect_fault=True)
+                    self.assertEqual(page.element('ErrorText').get_property('textContent'),
+                                     'The core of talovir could not be loaded.' + DIALOG_TAIL)
+                    page.answer_dialog(Keys.ENTER)
+                    self.assertFalse(page.ended())
+                    self.assertEqual(page.captions(), RESULTS)
+            finally:
+                browser.quit()
+                server.stop()
+        finally:
+            shutil.rmtree(served, ignore_errors=True)
+
+
 class OfflineTest(unittest.TestCase):
     """After one visit the page opens and runs with the server gone."""
 

@@ -44,13 +44,20 @@ function readSeparators() {
 const worker = new Worker(new URL('run_worker.js', import.meta.url), { type: 'module' });
 let finishRun = null;
 worker.postMessage({ type: 'start', ...readSeparators() });
+// A worker that fails (its files do not load, the core gives up) ends the run it had with
+// that error, or reports it where no run was waiting.
+function workerFailed(message) {
+  if (finishRun) finishRun({ fault: message, captions: {}, picture: null });
+  else reportError(message);
+}
 worker.addEventListener('message', ({ data }) => {
   if (data.type === 'progress') showProgress(data.done / data.total);
   else if (data.type === 'outcome' && finishRun) finishRun(data);
+  else if (data.type === 'failure') workerFailed(data.message);
 });
 worker.addEventListener('error', (event) => {
   event.preventDefault();
-  reportError(event.message || 'The run could not be started');
+  workerFailed(event.message || 'The run could not be started');
 });
 
 // The application shell: the shared error report, with the dialog below.

@@ -4,6 +4,8 @@ import TalovirRun from './talovir-run.js';
 
 const core = TalovirRun({
   onProgress: (done, total) => postMessage({ type: 'progress', done, total }),
+}).catch(() => {
+  throw new Error('The core of talovir could not be loaded');
 });
 
 // A text in the core's memory for the length of one call.
@@ -39,13 +41,18 @@ function run(module, { fields, results }) {
   return { type: 'outcome', fault, captions, picture: picture(module) };
 }
 
-// Messages are taken in order: each waits for the same loaded core.
+// Messages are taken in order: each waits for the same loaded core. What fails here (the
+// core not loading, or giving up) goes to the page as the error of the run.
 addEventListener('message', async ({ data }) => {
-  const module = await core;
-  if (data.type === 'start') {
-    module._SetSeparators(data.decimal, data.thousand);
-  } else if (data.type === 'run') {
-    const outcome = run(module, data);
-    postMessage(outcome, outcome.picture ? [outcome.picture.bytes] : []);
+  try {
+    const module = await core;
+    if (data.type === 'start') {
+      module._SetSeparators(data.decimal, data.thousand);
+    } else if (data.type === 'run') {
+      const outcome = run(module, data);
+      postMessage(outcome, outcome.picture ? [outcome.picture.bytes] : []);
+    }
+  } catch (error) {
+    postMessage({ type: 'failure', message: String(error?.message ?? error) });
   }
 });
