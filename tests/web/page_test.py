@@ -632,7 +632,7 @@ class LongRunTest(PageCase):
         self.set_fields(fields)
         self.driver.execute_script(WATCH_THE_RUN)
         self.element('Button1').click()
-        self.wait_until(lambda: self.attribute('RunProgress', 'hidden') is None,
+        self.wait_until(lambda: self.driver.execute_script('return window.seen.shares.length'),
                         'the progress shows')
         self.assertEqual(self.attribute('Form1', 'aria-busy'), 'true')
         for id in FIELDS + ['Button1']:
