@@ -114,6 +114,10 @@ BENCHMARK_CAPTURE(BaselineCase, worst_1e8_prey_predator_chain, TBaseline::PreyPr
                   Worst("100000000"))
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+// The length the page's benchmark runs in the browser (scripts/bench-web).
+BENCHMARK_CAPTURE(RunCase, worst_1e7_program, Program, Worst("10000000"))
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RunCase, worst_1e7_transcription, Transcription, Worst("10000000"))
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #include "model/curve_trace.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <iterator>
 
@@ -36,10 +37,15 @@ class TJobsTracer {
       if (mask == 0) break;
       if (started_ && I > limits_.DrawnSteps && I < N) {
         SetLimits();
-        const std::int64_t steps = N - I;
+        // In pieces: the kernel resumes from the state and schedule it left, so where a
+        // call ends changes nothing but when progress is told.
+        const std::int64_t steps = std::min(N - I, kProgressSteps);
         const std::int64_t done = kKernels[mask](k_, s_, steps);
         I += done;
-        if (done == steps) continue;
+        if (done == steps) {
+          if (limits_.Progress) limits_.Progress(I - 1);
+          continue;
+        }
         // The step left over may have overflowed in the hot loop, which stores first and
         // checks after: clear what that left in the status flags.
         std::feclearexcept(FE_ALL_EXCEPT);

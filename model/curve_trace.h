@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,15 @@ struct TCurveTrace {
   std::exception_ptr Fault;
 };
 
+// The hot loop runs at most this many steps a call, so that a long run can say how far it
+// is between calls: about every 20 ms natively.
+inline constexpr std::int64_t kProgressSteps = std::int64_t{1} << 20;
+
 struct TTraceLimits {
   std::int32_t N = 0;
   std::int32_t DrawnSteps = 0;  // steps whose points are recorded
+  // Told the steps done after each call of the hot loop that took all it was given.
+  std::function<void(std::int64_t done)> Progress;
 };
 
 // Steps the jobs first_job up to, not including, end_job together, N times each from its

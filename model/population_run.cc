@@ -49,8 +49,9 @@ void PopulationRun(TRunWindow& window) {
   // All four models are stepped together in one loop on this thread: their chains overlap
   // in the core's pipeline, so the run costs about what the longest one costs alone, and a
   // second core would have nothing left to take.
-  const std::vector<TCurveTrace> traces =
-      TraceJobs(0, kJobs, k, starts, {N, DrawnSteps(canvas.Raster().Width(), canvas.Pen.Width)});
+  const TTraceLimits limits{N, DrawnSteps(canvas.Raster().Width(), canvas.Pen.Width),
+                            [&window, N](std::int64_t done) { window.ShowProgress(done, N); }};
+  const std::vector<TCurveTrace> traces = TraceJobs(0, kJobs, k, starts, limits);
 
   for (std::size_t c = 0; c < kCurves.size(); ++c) {
     canvas.MoveTo(kPenStart.X, kPenStart.Y);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "plot/canvas.h"
@@ -20,4 +21,7 @@ class TRunWindow {
   // Image1.Canvas: the first access creates the raster.
   virtual TCanvas& Canvas() = 0;
   virtual void SetCaption(TResultLabel label, const std::string& caption) = 0;
+  // How many of the run's N steps are done, told now and then during a long run (every
+  // kProgressSteps steps) so that a window that runs it apart can show how far it is.
+  virtual void ShowProgress(std::int64_t /*done*/, std::int64_t /*total*/) {}
 };

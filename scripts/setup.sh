@@ -16,6 +16,11 @@ TALOVIR_PACKAGES=(
   desktop-file-utils appstream file dpkg-dev
 )
 
+# The page: Debian's emscripten for the core in WebAssembly (it brings node), and for its
+# tests Debian's Chromium, its WebDriver and selenium.
+TALOVIR_WEB_PACKAGES=(emscripten)
+TALOVIR_WEB_TEST_PACKAGES=(emscripten chromium chromium-driver python3-selenium)
+
 # Installs the missing packages: with apt-get as root, otherwise names the one command to run.
 talovir_install() {
   local missing=() extra=("$@") package
@@ -35,12 +40,27 @@ talovir_install() {
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# Configures (once) and builds a tree: talovir_build DIR [cmake options...].
+# Configures (once) and builds a tree: talovir_build DIR [cmake options...]. TALOVIR_JOBS
+# caps the parallel jobs of every build (all cores by default).
 talovir_build() {
   local dir="$1"
   shift
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S "$ROOT" -B "$dir" -G Ninja "$@"
   fi
-  cmake --build "$dir" --parallel
+  cmake --build "$dir" --parallel ${TALOVIR_JOBS:-}
+}
+
+# Configures (once) and builds the page with emscripten in build/web; its files land in
+# build/web/web/site. talovir_build_web [cmake --build options...]
+talovir_build_web() {
+  local dir="$ROOT/build/web"
+  export NODE_PATH=/usr/share/nodejs  # emscripten's optimiser takes Debian's acorn from there
+  if [ ! -f "$dir/build.ninja" ]; then
+    # The emulator emcmake would set passes node a flag that current versions refuse.
+    emcmake cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DTALOVIR_BUILD_TESTS=OFF -DCMAKE_CROSSCOMPILING_EMULATOR=node \
+      -DTALOVIR_WEB_PACKAGE_DIR="$ROOT/build/package"
+  fi
+  cmake --build "$dir" --parallel ${TALOVIR_JOBS:-} "$@"
 }

@@ -1,0 +1,86 @@
+#!/usr/bin/python3
+"""The page's run in headless Chromium beside the native one (scripts/bench-web).
+
+  web_bench.py --serve SITE --native-ms MS [--runs R] [--steps N]
+Serves SITE on 127.0.0.1, runs the worst case at N steps R times in one page and prints
+the time of each run, from the click on the start button to the window taking input
+again, as the page measures it; then its median per step and its ratio to the native
+run's MS milliseconds (talovir_bench's worst_1e7_program on one core).
+"""
+
+import argparse
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import tempfile
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+
+WORST_CASE = ['0.99999999', '1', '0', '0.5', '0.1', '0.2', '0.3', '0.5']
+FIELDS = ['EditA', 'EditB', 'EditC', 'EditD', 'EditF', 'EditG', 'EditX', 'EditY', 'EditN']
+
+TIME_ONE_RUN = '''
+const done = arguments[0];
+const form = document.getElementById('Form1');
+const watch = new MutationObserver(() => {
+  if (form.getAttribute('aria-busy') !== 'false') return;
+  watch.disconnect();
+  done([performance.now() - start, document.getElementById('Label18').textContent]);
+});
+watch.observe(form, { attributes: true, attributeFilter: ['aria-busy'] });
+const start = performance.now();
+document.getElementById('Button1').click();
+'''
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('--serve', required=True)
+    parser.add_argument('--native-ms', type=float, required=True)
+    parser.add_argument('--runs', type=int, default=5)
+    parser.add_argument('--steps', type=int, default=10_000_000)
+    args = parser.parse_args()
+
+    server = subprocess.Popen(['/usr/bin/python3', '-u', '-m', 'http.server', '--bind',
+                               '127.0.0.1', '0'], cwd=args.serve, stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL, text=True)
+    port = re.search(r'port (\d+)', server.stdout.readline()).group(1)
+    profile = tempfile.mkdtemp(prefix='talovir-chromium-')
+    options = webdriver.ChromeOptions()
+    options.binary_location = shutil.which('chromium') or '/usr/bin/chromium'
+    for flag in ['--headless', '--disable-gpu', '--disable-background-networking',
+                 '--disable-component-update', '--disable-sync', '--no-first-run',
+                 '--disable-quic', '--user-data-dir=' + profile]:
+        options.add_argument(flag)
+    if hasattr(os, 'geteuid') and os.geteuid() == 0:
+        options.add_argument('--no-sandbox')
+    driver = webdriver.Chrome(service=Service(shutil.which('chromedriver') or
+                                              '/usr/bin/chromedriver'), options=options)
+    try:
+        driver.set_script_timeout(600)
+        driver.get(f'http://127.0.0.1:{port}/')
+        driver.execute_script(
+            'for (const [id, text] of arguments[0]) document.getElementById(id).value = text;',
+            list(zip(FIELDS, WORST_CASE + [str(args.steps)])))
+        times = []
+        for run in range(args.runs):
+            ms, caption = driver.execute_async_script(TIME_ONE_RUN)
+            times.append(ms)
+            print(f'run {run + 1}: {ms:.0f} ms (Yn= {caption})')
+        median = statistics.median(times)
+        print(f'page, worst case, N = {args.steps}: median {median:.0f} ms, '
+              f'{median * 1e6 / args.steps:.1f} ns a step')
+        print(f'native: {args.native_ms:.0f} ms, {args.native_ms * 1e6 / args.steps:.1f} ns a step')
+        print(f'ratio page / native: {median / args.native_ms:.2f}')
+    finally:
+        driver.quit()
+        shutil.rmtree(profile, ignore_errors=True)
+        server.terminate()
+        server.wait()
+
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,102 @@
+// What the page must show, from the native side, for the browser tests (page_test.py):
+//   talovir_web_reference layout
+//     the window's layout table, one control a line: name, kind, left, top, width, height,
+//     tab order, accessible name, text (tab-separated; the window itself first)
+//   talovir_web_reference runs DECIMAL THOUSAND < RUNS
+//     runs, one a line of nine tab-separated field texts, one after another on one window
+//     (so the picture and pen carry over), through the step-by-step reference run, with
+//     the given separators (code points); for each three lines: "captions" and the five
+//     captions, "fault" and the fault's message (empty for none), "pixels" and the
+//     raster's RGB bytes in hex ("-" while the window has no picture)
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "numeric/exceptions.h"
+#include "numeric/format_settings.h"
+#include "numeric/fp_environment.h"
+#include "shell/form_layout.h"
+#include "tests/support/fake_window.h"
+#include "tests/support/reference_run.h"
+
+namespace {
+const char* KindName(TControlKind kind) {
+  switch (kind) {
+    case TControlKind::Label:
+      return "label";
+    case TControlKind::Edit:
+      return "edit";
+    case TControlKind::Button:
+      return "button";
+    case TControlKind::Image:
+      return "image";
+    case TControlKind::Panel:
+      return "panel";
+  }
+  return "?";
+}
+
+int PrintLayout() {
+  const TControlBounds& w = kForm1Bounds;
+  std::cout << "Form1\twindow\t" << w.Left << '\t' << w.Top << '\t' << w.Width << '\t' << w.Height
+            << "\t-1\t\t" << kForm1Caption << '\n';
+  for (const TControlRow& row : kForm1Controls) {
+    const TControlBounds& b = row.Bounds;
+    std::cout << row.Name << '\t' << KindName(row.Kind) << '\t' << b.Left << '\t' << b.Top << '\t'
+              << b.Width << '\t' << b.Height << '\t' << row.TabOrder << '\t' << row.AccessibleName
+              << '\t' << row.Text << '\n';
+  }
+  return 0;
+}
+
+void PrintOutcome(const TFakeWindow& window, const std::string& fault) {
+  std::cout << "captions";
+  for (const std::string& caption : window.Captions) std::cout << '\t' << caption;
+  std::cout << "\nfault\t" << fault << "\npixels\t";
+  if (!window.Plot) {
+    std::cout << "-\n";
+    return;
+  }
+  const TRaster& raster = window.Plot->Raster();
+  const std::uint8_t* bytes = raster.Bytes();
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string hex;
+  for (int i = 0; i < raster.BytesPerLine() * raster.Height(); ++i) {
+    hex += kHex[bytes[i] >> 4];
+    hex += kHex[bytes[i] & 15];
+  }
+  std::cout << hex << '\n';
+}
+
+int PrintRuns(char32_t decimal, char32_t thousand) {
+  SetFloatingPointEnvironment();
+  DefaultFormatSettings = {decimal, thousand};
+  TFakeWindow window;
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    std::istringstream fields(line);
+    for (std::string& field : window.Fields) std::getline(fields, field, '\t');
+    std::string fault;
+    try {
+      ReferenceRun(window);
+    } catch (const Exception& e) {
+      fault = e.Message;
+    }
+    PrintOutcome(window, fault);
+  }
+  return 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string_view mode = argc > 1 ? argv[1] : "";
+  if (mode == "layout" && argc == 2) return PrintLayout();
+  if (mode == "runs" && argc == 4) {
+    return PrintRuns(static_cast<char32_t>(std::stoul(argv[2])),
+                     static_cast<char32_t>(std::stoul(argv[3])));
+  }
+  std::cerr << "usage: talovir_web_reference layout | runs DECIMAL THOUSAND < RUNS\n";
+  return 2;
+}

@@ -1,0 +1,105 @@
+#include "web/web_window.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/population_run.h"
+#include "numeric/exceptions.h"
+#include "numeric/format_settings.h"
+#include "numeric/fp_environment.h"
+#include "tests/support/fake_window.h"
+#include "tests/support/reference_run.h"
+#include "web/rgba_picture.h"
+
+namespace {
+
+const TResultLabel kLabels[] = {TResultLabel::Label7, TResultLabel::Label10, TResultLabel::Label23,
+                                TResultLabel::Label17, TResultLabel::Label18};
+const char* const kLabelNames[] = {"Label7", "Label10", "Label23", "Label17", "Label18"};
+
+TEST(WebWindow, StartsWithEmptyFieldsTheLabelsNamesAndNoPicture) {
+  const TWebWindow window;
+  for (int f = 0; f < 9; ++f) EXPECT_EQ(window.FieldText(static_cast<TField>(f)), "");
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(window.Caption(kLabels[i]), kLabelNames[i]);
+  EXPECT_EQ(window.Picture(), nullptr);
+}
+
+TEST(WebWindow, TheCanvasIsThePlotsAndStays) {
+  TWebWindow window;
+  TCanvas& canvas = window.Canvas();
+  EXPECT_EQ(canvas.Raster().Width(), 500);
+  EXPECT_EQ(canvas.Raster().Height(), 300);
+  EXPECT_EQ(&window.Canvas(), &canvas);
+  EXPECT_EQ(window.Picture(), &canvas);
+}
+
+TEST(WebWindow, KeepsFieldsAndCaptionsAndPassesProgressOn) {
+  TWebWindow window;
+  window.SetFieldText(TField::EditF, "0,25");
+  window.SetCaption(TResultLabel::Label23, "1.5");
+  EXPECT_EQ(window.FieldText(TField::EditF), "0,25");
+  EXPECT_EQ(window.FieldText(TField::EditG), "");
+  EXPECT_EQ(window.Caption(TResultLabel::Label23), "1.5");
+  std::vector<std::pair<std::int64_t, std::int64_t>> told;
+  window.ShowProgress(1, 2);  // nobody listens yet
+  window.OnProgress = [&told](std::int64_t done, std::int64_t total) {
+    told.push_back({done, total});
+  };
+  window.ShowProgress(3, 4);
+  EXPECT_EQ(told, (std::vector<std::pair<std::int64_t, std::int64_t>>{{3, 4}}));
+}
+
+std::string FaultOf(const std::function<void()>& run) {
+  try {
+    run();
+    return "";
+  } catch (const Exception& e) {
+    return e.Message;
+  }
+}
+
+// The window of the page's worker under the real run, runs in a row (each starting from
+// the pen the last one left, one of them ending in a fault), against the transcribed run on the
+// tests' window.
+TEST(WebWindow, RunsAsTheReferenceWindowDoes) {
+  SetFloatingPointEnvironment();
+  DefaultFormatSettings = {U'.', U','};
+  TWebWindow window;
+  TFakeWindow reference;
+  const std::vector<std::array<std::string, 9>> runs = {
+      {"2", "0.5", "0.1", "0.8", "0.2", "0.3", "1", "1", "4"},
+      {"3.7", "3.7", "0.01", "0.9", "0.2", "0.5", "0.2", "0.6", "40"},  // leaves the plot
+      {"0.5", "0.1", "0", "0.5", "0.1", "0.2", "1", "1", "30"}};
+  for (const auto& fields : runs) {
+    for (int f = 0; f < 9; ++f) window.SetFieldText(static_cast<TField>(f), fields[f]);
+    reference.Fields = fields;
+    EXPECT_EQ(FaultOf([&] { PopulationRun(window); }), FaultOf([&] { ReferenceRun(reference); }));
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(window.Caption(kLabels[i]), reference.Captions[i]);
+    const TRaster &a = window.Picture()->Raster(), &e = reference.Plot->Raster();
+    EXPECT_TRUE(std::equal(a.Bytes(), a.Bytes() + a.BytesPerLine() * a.Height(), e.Bytes()));
+  }
+}
+
+TEST(RgbaPicture, EveryPixelInOrderOpaque) {
+  TRaster raster(3, 2);
+  const TColor colors[] = {{1, 2, 3},    {4, 5, 6},    {7, 8, 9},
+                           {10, 11, 12}, {13, 14, 15}, {250, 128, 0}};
+  for (int i = 0; i < 6; ++i) raster.SetPixel(i % 3, i / 3, colors[i]);
+  const std::vector<std::uint8_t> rgba = RgbaPicture(raster);
+  ASSERT_EQ(rgba.size(), 24u);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(rgba[4 * i], colors[i].R);
+    EXPECT_EQ(rgba[4 * i + 1], colors[i].G);
+    EXPECT_EQ(rgba[4 * i + 2], colors[i].B);
+    EXPECT_EQ(rgba[4 * i + 3], 255);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+#include "web/web_window.h"
+
+#include <stdexcept>
+
+#include "shell/control_roles.h"
+#include "shell/form_layout.h"
+
+namespace {
+const TControlRow& ImageRow() {
+  for (const TControlRow& row : kForm1Controls) {
+    if (row.Kind == TControlKind::Image) return row;
+  }
+  throw std::logic_error("the layout has no image");
+}
+}  // namespace
+
+TWebWindow::TWebWindow() {
+  for (const TControlRow& row : kForm1Controls) {
+    if (const auto label = ResultLabelOfControl(row.Name)) {
+      captions_[static_cast<std::size_t>(*label)] = row.Text;
+    }
+  }
+}
+
+void TWebWindow::SetFieldText(TField field, std::string text) {
+  fields_[static_cast<std::size_t>(field)] = std::move(text);
+}
+
+std::string TWebWindow::FieldText(TField field) const {
+  return fields_[static_cast<std::size_t>(field)];
+}
+
+TCanvas& TWebWindow::Canvas() {
+  if (!canvas_) {
+    const TControlBounds& bounds = ImageRow().Bounds;
+    canvas_ = std::make_unique<TCanvas>(bounds.Width, bounds.Height);
+  }
+  return *canvas_;
+}
+
+void TWebWindow::SetCaption(TResultLabel label, const std::string& caption) {
+  captions_[static_cast<std::size_t>(label)] = caption;
+}
+
+void TWebWindow::ShowProgress(std::int64_t done, std::int64_t total) {
+  if (OnProgress) OnProgress(done, total);
+}
+
+const std::string& TWebWindow::Caption(TResultLabel label) const {
+  return captions_[static_cast<std::size_t>(label)];
+}

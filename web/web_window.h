@@ -1,0 +1,34 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "model/run_window.h"
+
+// The window as the run in the page's worker sees it: the field texts the page sent, the
+// plot's canvas (created at the first access, at Image1's size, and kept as long as the
+// page), and the result captions, which start as the labels' texts in the layout.
+class TWebWindow : public TRunWindow {
+ public:
+  TWebWindow();
+
+  void SetFieldText(TField field, std::string text);
+  std::string FieldText(TField field) const override;
+  TCanvas& Canvas() override;
+  void SetCaption(TResultLabel label, const std::string& caption) override;
+  void ShowProgress(std::int64_t done, std::int64_t total) override;
+
+  const std::string& Caption(TResultLabel label) const;
+  // The canvas once a run has created it, otherwise null: the plot has no picture.
+  const TCanvas* Picture() const { return canvas_.get(); }
+
+  std::function<void(std::int64_t done, std::int64_t total)> OnProgress;
+
+ private:
+  std::array<std::string, 9> fields_;
+  std::array<std::string, 5> captions_;
+  std::unique_ptr<TCanvas> canvas_;
+};
