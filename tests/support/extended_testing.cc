@@ -26,8 +26,12 @@ struct TMagnitude {
 TMagnitude MagnitudeOf(TExtendedBits bits) {
   return {static_cast<std::uint16_t>(bits.SignExponent & 0x7FFF), bits.Significand};
 }
-bool Negative(TExtendedBits bits) { return (bits.SignExponent & kSignBit) != 0; }
-bool IsZero(TMagnitude m) { return m.Exponent == 0 && m.Significand == 0; }
+bool Negative(TExtendedBits bits) {
+  return (bits.SignExponent & kSignBit) != 0;
+}
+bool IsZero(TMagnitude m) {
+  return m.Exponent == 0 && m.Significand == 0;
+}
 
 // a < b by value, neither a NaN; the two zeros are equal.
 bool Less(TExtendedBits a, TExtendedBits b) {
