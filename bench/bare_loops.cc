@@ -6,10 +6,11 @@
 #include "numeric/store_double.h"
 
 namespace {
-// Round(25 v) is defined: 25 v below 2^63 - 1/2 and not below -2^63.
+// Round(25 v) is defined: 25 v below 2^63 - 1/2 (exact in the extended format) and not
+// below -2^63.
 void CheckPlottable(double v) {
   const Extended t = Extended{v} * 25;
-  if (!(t < 0x1p63L - 0.5L && t >= -0x1p63L)) throw EInvalidOp();
+  if (!(t < Extended{0x1p63} - 0.5 && t >= -Extended{0x1p63})) throw EInvalidOp();
 }
 }  // namespace
 

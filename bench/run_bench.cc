@@ -11,6 +11,7 @@
 #include "model/population_run.h"
 #include "numeric/format_settings.h"
 #include "numeric/fp_environment.h"
+#include "numeric/store_double.h"
 #include "numeric/str_to_int.h"
 #include "numeric/text_to_float.h"
 #include "tests/support/fake_window.h"
@@ -68,10 +69,9 @@ enum class TBaseline { BareLoop, BareLoopTuned, PreyPredatorAlone, PreyPredatorC
 void BaselineCase(benchmark::State& state, TBaseline baseline, const TFields& f) {
   SetFloatingPointEnvironment();
   DefaultFormatSettings = {U'.', U','};
-  const TCoefficients k{StrToFloat(f[0]), StrToFloat(f[1]), StrToFloat(f[2]),
-                        StrToFloat(f[3]), StrToFloat(f[4]), StrToFloat(f[5])};
-  const TPopulation start{static_cast<double>(StrToFloat(f[6])),
-                          static_cast<double>(StrToFloat(f[7]))};
+  const auto read = [&f](int field) { return StoreDouble(StrToFloat(f[field])); };
+  const TCoefficients k{read(0), read(1), read(2), read(3), read(4), read(5)};
+  const TPopulation start{read(6), read(7)};
   const std::int32_t N = StrToInt(f[8]);
   for (auto _ : state) {
     switch (baseline) {
