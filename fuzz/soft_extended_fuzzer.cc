@@ -123,9 +123,17 @@ void CheckOperation(TReader& in) {
 }
 
 double ReadDouble(TReader& in, bool tame) {
-  const std::uint64_t raw = in.Bytes(8);
+  std::uint64_t raw = in.Bytes(8);
   // A 53-bit integer scaled into [-4, 4): exact, and where the models do something.
   if (tame) return static_cast<double>(static_cast<std::int64_t>(raw) >> 11) * 0x1p-50;
+  // A signalling NaN comes in quiet. The unit's result of one depends on the code: loaded
+  // first (fld), it is quieted like any other operand; taken as the memory operand of an
+  // fmul, it loses to the other operand's quiet NaN. Which of the two the compiler emits
+  // is no property of the type, and no field text makes a NaN.
+  constexpr std::uint64_t kExponent = 0x7FF0000000000000, kQuiet = std::uint64_t{1} << 51;
+  if ((raw & kExponent) == kExponent && (raw & ~(kExponent | std::uint64_t{1} << 63)) != 0) {
+    raw |= kQuiet;
+  }
   return __builtin_bit_cast(double, raw);
 }
 
