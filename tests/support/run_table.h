@@ -40,7 +40,8 @@ struct TRunTableRow {
 std::vector<TRunTableInput> RunTableInputs();
 
 // What a run leaves that the table records: captions, fault and picture hash, from a
-// first run of `run` on a new window.
+// first run of `run` on a new window. It and FinalBits set DefaultFormatSettings to the
+// table's separators.
 struct TRunSeen {
   std::array<std::string, 5> Captions;
   std::string Fault;
