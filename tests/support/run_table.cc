@@ -123,19 +123,24 @@ std::string RandomDecimal(TRandom& random, std::int64_t low, std::int64_t high) 
   for (int i = 1; i < decimals; ++i) unit *= 10;
   const std::int64_t m = low * static_cast<std::int64_t>(unit) +
                          static_cast<std::int64_t>(random.Below((high - low) * unit));
-  std::string digits = std::to_string(m < 0 ? -m : m);
-  const std::string sign = m < 0 ? "-" : "";
-  switch (random.Below(4)) {
-    case 0:
-      return sign + digits + "e-" + std::to_string(decimals);
-    default:
-      if (digits.size() <= static_cast<std::size_t>(decimals)) {
-        digits.insert(0, decimals - digits.size() + 1, '0');
-      }
-      digits.insert(digits.size() - decimals, ".");
-      if (digits[0] == '0' && random.Below(2) == 0) digits.erase(0, 1);
-      return sign + digits;
+  const std::string digits = std::to_string(m < 0 ? -m : m);
+  std::string text = m < 0 ? "-" : "";
+  if (random.Below(4) == 0) {
+    text += digits;
+    text += "e-";
+    text += std::to_string(decimals);
+    return text;
   }
+  const auto places = static_cast<std::size_t>(decimals);
+  if (digits.size() > places) {
+    text += digits.substr(0, digits.size() - places);
+  } else if (random.Below(2) != 0) {
+    text += '0';  // or none before the point
+  }
+  text += '.';
+  text.append(places > digits.size() ? places - digits.size() : 0, '0');
+  text += digits.size() > places ? digits.substr(digits.size() - places) : digits;
+  return text;
 }
 
 // Two kinds of drawn sets: short ones on the plot with wide coefficients, and long ones
@@ -287,12 +292,14 @@ TRunTableRow ComputeRunTableRow(const TRunTableInput& input) {
 std::string FormatRunTable(const std::vector<TRunTableRow>& rows) {
   std::string text = kHeader;
   for (const TRunTableRow& row : rows) {
-    text += "{" + Literal(row.What) + ",\n";
-    text += " " + Literals(row.Fields) + ",\n";
-    text += " " + Literals(row.Captions) + ",\n";
-    text += " " + Literal(row.Fault) + ",\n";
-    text += " " + Literals(row.FinalBits) + ",\n";
-    text += " 0x" + Hex(row.PictureHash, 16) + "},\n";
+    const std::string items[] = {Literal(row.What),       Literals(row.Fields),
+                                 Literals(row.Captions),  Literal(row.Fault),
+                                 Literals(row.FinalBits), "0x" + Hex(row.PictureHash, 16)};
+    for (std::size_t i = 0; i < std::size(items); ++i) {
+      text += i == 0 ? "{" : " ";
+      text += items[i];
+      text += i + 1 < std::size(items) ? ",\n" : "},\n";
+    }
   }
   return text;
 }
