@@ -7,10 +7,8 @@ namespace {
 struct TSoft {
   using T = TSoftExtended;
   static T FromBits(TExtendedBits bits) {
-    T x;
-    x.Significand = bits.Significand;
-    x.SignExponent = bits.SignExponent;
-    return x;
+    return soft::Pack((bits.SignExponent & 0x8000) != 0, bits.SignExponent & 0x7FFF,
+                      bits.Significand);
   }
   static TExtendedBits Bits(T x) { return ExtendedBits(x); }
   static std::int64_t ToInt64(T x) { return static_cast<std::int64_t>(x); }
