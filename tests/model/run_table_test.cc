@@ -1,0 +1,64 @@
+// The table of whole runs made on x86-64 by the step-by-step reference with the x87 unit
+// (tests/model/run_table.inc): on every machine, with whichever Extended it has, the
+// program must draw and write each row's picture, labels and fault, and the recurrences
+// stepped alone must end on each row's bits.
+#include "tests/support/run_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "model/population_run.h"
+#include "numeric/extended.h"
+
+namespace {
+
+const TRunTableRow kRunTable[] = {
+#include "tests/model/run_table.inc"
+};
+
+TEST(RunTableTest, TheProgramLeavesEachRowsLabelsFaultAndPicture) {
+  for (const TRunTableRow& row : kRunTable) {
+    SCOPED_TRACE(row.What);
+    const TRunSeen seen = SeeRun(row.Fields, [](TRunWindow& w) { PopulationRun(w); });
+    EXPECT_EQ(seen.Captions, row.Captions);
+    EXPECT_EQ(seen.Fault, row.Fault);
+    EXPECT_EQ(seen.PictureHash, row.PictureHash);
+  }
+}
+
+TEST(RunTableTest, SteppingEndsOnEachRowsBits) {
+  for (const TRunTableRow& row : kRunTable) {
+    SCOPED_TRACE(row.What);
+    EXPECT_EQ(FinalBits(row.Fields), row.FinalBits);
+  }
+}
+
+#if !TALOVIR_EXTENDED_IS_SOFT
+}  // namespace
+
+// The committed file's bytes, compiled in by tests/model/CMakeLists.txt.
+extern const unsigned char kCommittedRunTable[];
+extern const std::size_t kCommittedRunTableSize;
+
+namespace {
+
+// Where the table was made, it is made again and must come out byte for byte: a change to
+// the inputs, the reference or the file that was not regenerated fails here.
+TEST(RunTableTest, TheCommittedTableIsTheReferencesOwn) {
+  std::vector<TRunTableRow> rows;
+  for (const TRunTableInput& input : RunTableInputs()) rows.push_back(ComputeRunTableRow(input));
+  ASSERT_EQ(rows.size(), std::size(kRunTable));
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_TRUE(rows[i] == kRunTable[i]) << "row " << i << " (" << rows[i].What << ") differs";
+  }
+  const std::string committed(reinterpret_cast<const char*>(kCommittedRunTable),
+                              kCommittedRunTableSize);
+  EXPECT_TRUE(FormatRunTable(rows) == committed)
+      << "tests/model/run_table.inc is stale: regenerate it as its header says";
+}
+#endif
+
+}  // namespace
