@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <concepts>
 #include <cstdint>
@@ -50,16 +51,17 @@ constexpr std::int32_t ExponentOf(TSoftExtended x) {
 
 // The classes of an encoding. An exponent other than zero with the integer bit clear
 // (unnormals, pseudo-infinities, pseudo-NaNs) is an encoding the x87 unit refuses.
-constexpr bool IsNormalEncoding(TSoftExtended x) {
-  return (static_cast<std::uint32_t>(ExponentOf(x) - 1) < kExtendedMaxExponent - 1) &
-         ((x.Significand & kIntegerBit) != 0);
+// Exponent fields 1 to 0x7FFE, as one unsigned comparison.
+constexpr std::uint32_t NormalExponentOffset(TSoftExtended x) {
+  return static_cast<std::uint32_t>(ExponentOf(x) - 1);
 }
-// Both normal, in one test rather than six.
+constexpr bool IsNormalEncoding(TSoftExtended x) {
+  return NormalExponentOffset(x) < kExtendedMaxExponent - 1 && (x.Significand & kIntegerBit) != 0;
+}
+// Both normal, in two tests rather than six.
 constexpr bool AreNormalEncodings(TSoftExtended a, TSoftExtended b) {
-  const bool exponents =
-      (static_cast<std::uint32_t>(ExponentOf(a) - 1) < kExtendedMaxExponent - 1) &
-      (static_cast<std::uint32_t>(ExponentOf(b) - 1) < kExtendedMaxExponent - 1);
-  return exponents & ((a.Significand & b.Significand & kIntegerBit) != 0);
+  const std::uint32_t larger = std::max(NormalExponentOffset(a), NormalExponentOffset(b));
+  return larger < kExtendedMaxExponent - 1 && (a.Significand & b.Significand & kIntegerBit) != 0;
 }
 constexpr bool IsZeroEncoding(TSoftExtended x) {
   return ExponentOf(x) == 0 && x.Significand == 0;

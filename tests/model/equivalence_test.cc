@@ -118,7 +118,7 @@ void ExpectCurveSameAsReference(const TCurveCase& c) {
 
     const auto index = static_cast<std::size_t>(c.Curve - 1);
     const TCurve& curve = kCurves[index];
-    const TTraceLimits limits{n, DrawnSteps(500, 3)};
+    const TTraceLimits limits{n, DrawnSteps(500, 3), {}};
     const std::size_t job = kJobOfCurve[index];
     std::array<TPopulation, kJobs> starts{};
     starts[job] = {c.Start.X, c.Start.Y};
