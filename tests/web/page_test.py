@@ -378,19 +378,13 @@ class WindowTest(PageCase):
         ]
         expected = reference_outcomes(runs)
         self.assertEqual(expected[1]['fault'], 'Floating point overflow')
-        for i, (fields, outcome) in enumerate(zip(runs, expected)):
-            what = f'run {i + 1} ({" ".join(fields)})'
-            self.run_fields(fields, outcome['fault'] != '')
-            self.assertOutcome(outcome, what)
-            if outcome['fault']:
-                self.assertEqual(self.element('ErrorText').get_property('textContent'),
-                                 outcome['fault'] + '.' + DIALOG_TAIL, what)
-                self.answer_dialog(Keys.ENTER)
-            else:
-                self.assertFalse(self.dialog_open(), what)
+
+        def after(i):
             if i == 2:
                 picture = self.picture()
                 self.assertEqual(tuple(picture[0:3]), GRAY, 'the frame takes the last pen')
+
+        self.run_in_a_row(runs, expected, after)
 
     def test_random_runs_in_a_row_match_the_reference(self):
         draw = random.Random(15)
@@ -414,7 +408,11 @@ class WindowTest(PageCase):
                                 f'${draw.randint(1, 255):X}', '-3'])
 
         runs = [[value(*r) for r in ranges] + [steps()] for _ in range(30)]
-        for i, (fields, outcome) in enumerate(zip(runs, reference_outcomes(runs))):
+        self.run_in_a_row(runs, reference_outcomes(runs))
+
+    def run_in_a_row(self, runs, expected, after=lambda i: None):
+        """Each run as the reference left it; a fault's report answered with OK."""
+        for i, (fields, outcome) in enumerate(zip(runs, expected)):
             what = f'run {i + 1} ({" | ".join(fields)})'
             self.run_fields(fields, outcome['fault'] != '')
             self.assertOutcome(outcome, what)
@@ -422,6 +420,9 @@ class WindowTest(PageCase):
                 self.assertEqual(self.element('ErrorText').get_property('textContent'),
                                  outcome['fault'] + '.' + DIALOG_TAIL, what)
                 self.answer_dialog(Keys.ENTER)
+            else:
+                self.assertFalse(self.dialog_open(), what)
+            after(i)
 
 
 class ErrorReportTest(PageCase):
