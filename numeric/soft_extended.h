@@ -11,8 +11,8 @@
 #include "numeric/soft_integral.h"
 #include "numeric/soft_mul.h"
 
-// TSoftExtended as a number: the operators and functions that long double has on the x87
-// unit, computed in integers (the operations are in soft_*.h).
+// TSoftExtended as a number: the operators and functions that the x87 unit's extended type
+// has, computed in integers (the operations are in soft_*.h).
 
 [[gnu::always_inline]] constexpr TSoftExtended::TSoftExtended(double value)
     : TSoftExtended(soft::FromDouble(value)) {}

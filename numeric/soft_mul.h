@@ -9,7 +9,7 @@ namespace soft {
 
 // Both finite and non-zero, of any supported encoding.
 [[gnu::always_inline]] constexpr TSoftExtended MultiplyUnpacked(TUnpacked x, TUnpacked y) {
-  const TWide product = ::Multiply(x.Significand, y.Significand);
+  const TWide product = MultiplyWide(x.Significand, y.Significand);
   // The product of two integer bits lies in [2^126, 2^128): below 2^127 it takes one place
   // more, chosen without a branch, as either is as likely.
   const std::uint64_t top = product.High >> 63, more = top ^ 1;

@@ -20,7 +20,7 @@ constexpr TWide MultiplyPieces(std::uint64_t a, std::uint64_t b) {
 // Where the compiler has a 128-bit integer the processor multiplies in one instruction.
 // WebAssembly has the type but computes its product in a library call, slower than the
 // pieces.
-constexpr TWide Multiply(std::uint64_t a, std::uint64_t b) {
+constexpr TWide MultiplyWide(std::uint64_t a, std::uint64_t b) {
 #if defined(__SIZEOF_INT128__) && !defined(__wasm__)
   __extension__ using TUint128 = unsigned __int128;
   const TUint128 product = static_cast<TUint128>(a) * b;
