@@ -17,7 +17,9 @@ namespace soft {
   rest = significand << 1 << (63 - count);  // two shifts: count may be 0
 }
 
-// The same for any count: beyond 64 places what is left is jammed.
+// The same for any count: beyond 64 places what is left is jammed. ShiftRightJam says the
+// same for any rest, but a call to it costs the worst case, whose predators' terms are
+// always this small, 7% of its instructions.
 [[gnu::always_inline]] constexpr void Align(std::uint64_t significand, std::int64_t count,
                                             std::uint64_t& high, std::uint64_t& rest) {
   if (count < 64) [[likely]] {
