@@ -28,14 +28,18 @@ struct TOperation {
   const char* Name;
   std::function<TExtendedBits(THard, THard)> Hardware;
   std::function<TExtendedBits(TSoftExtended, TSoftExtended)> Software;
-  // The C library computes it, not the unit: which NaN comes out of a NaN is the library's
-  // (glibc quiets a signalling one, mingw-w64's ldexpl passes it on), so a NaN result need
-  // only be a NaN.
+  // The C library computes it, not the unit: what comes out of a NaN or an encoding the unit
+  // refuses is the library's (glibc quiets a signalling NaN, mingw-w64's ldexpl passes it
+  // and a pseudo-infinity on), so such a result need only be unordered too.
   bool ByTheLibrary = false;
 };
 
-bool IsNaNEncoding(TExtendedBits bits) {
-  return (bits.SignExponent & 0x7FFF) == 0x7FFF && (bits.Significand << 1) != 0;
+// A NaN, or an encoding the unit refuses (an exponent with no integer bit): what compares
+// unordered.
+bool IsUnorderedEncoding(TExtendedBits bits) {
+  const int exponent = bits.SignExponent & 0x7FFF;
+  return (exponent == 0x7FFF && (bits.Significand << 1) != 0) ||
+         (exponent != 0 && (bits.Significand >> 63) == 0);
 }
 
 TExtendedBits OfDouble(double d) {
@@ -151,7 +155,9 @@ class SoftExtendedTest : public ::testing::Test {
       const TExtendedBits hardware = op.Hardware(hard_a, hard_b);
       const TExtendedBits software = op.Software(SoftFromBits(a), SoftFromBits(b));
       if (hardware == software) continue;
-      if (op.ByTheLibrary && IsNaNEncoding(hardware) && IsNaNEncoding(software)) continue;
+      if (op.ByTheLibrary && IsUnorderedEncoding(hardware) && IsUnorderedEncoding(software)) {
+        continue;
+      }
       using ::testing::PrintToString;
       ADD_FAILURE() << op.Name << " of " << PrintToString(a) << " and " << PrintToString(b)
                     << ": x87 " << PrintToString(hardware) << ", software "
