@@ -15,11 +15,11 @@
 // The store into a slot that nothing reads back at once is StoreToSlot. The software type
 // has no such detour: both are its store and, for the reload, the exact load.
 #if TALOVIR_EXTENDED_IS_SOFT
-inline Extended StoreAndReload(Extended value, double& slot) {
+[[gnu::always_inline]] inline Extended StoreAndReload(Extended value, double& slot) {
   slot = static_cast<double>(value);
   return Extended{slot};
 }
-inline void StoreToSlot(Extended value, double& slot) {
+[[gnu::always_inline]] inline void StoreToSlot(Extended value, double& slot) {
   slot = static_cast<double>(value);
 }
 #else
