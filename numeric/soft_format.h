@@ -7,10 +7,10 @@
 
 #include "numeric/extended_bits.h"
 
-// The software extended value: the x87 encoding itself, its three fields apart (so that
-// inlined arithmetic keeps them in registers of their own, never packing and unpacking),
-// so that its bits compare directly with the hardware's. Operations work on it unpacked
-// (soft_unpacked below) and pack their result through the one rounding step (soft_round.h).
+// The software extended value: the x87 encoding itself, so that its bits compare directly
+// with the hardware's, its three fields apart (so that inlined arithmetic keeps them in
+// registers of their own, never packing and unpacking). Operations work on it as TUnpacked
+// (below) and pack their result through the one rounding step (soft_round.h).
 struct TSoftExtended {
   std::uint64_t Significand = 0;  // with its explicit integer bit
   std::uint32_t Exponent = 0;     // the biased 15-bit exponent field
