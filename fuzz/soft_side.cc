@@ -6,10 +6,7 @@
 namespace {
 struct TSoft {
   using T = TSoftExtended;
-  static T FromBits(TExtendedBits bits) {
-    return soft::Pack((bits.SignExponent & 0x8000) != 0, bits.SignExponent & 0x7FFF,
-                      bits.Significand);
-  }
+  static T FromBits(TExtendedBits bits) { return SoftFromBits(bits); }
   static TExtendedBits Bits(T x) { return ExtendedBits(x); }
   static std::int64_t ToInt64(T x) { return static_cast<std::int64_t>(x); }
 };

@@ -7,11 +7,7 @@
 namespace {
 struct TX87 {
   using T = X87Extended;
-  // Built here rather than by the header's builder, whose name the software type's
-  // header has used too.
-  static T FromBits(TExtendedBits bits) {
-    return __builtin_bit_cast(T, x87::TLayout{bits.Significand, bits.SignExponent, {}});
-  }
+  static T FromBits(TExtendedBits bits) { return X87FromBits(bits); }
   static TExtendedBits Bits(T x) { return ExtendedBits(x); }
   // A static_cast out of the range is undefined in C++; the unit gives the integer
   // indefinite, which the program's conversion (truncating store) gives too.
