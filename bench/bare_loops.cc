@@ -2,7 +2,7 @@
 
 #include "model/store_and_reload.h"
 #include "numeric/exceptions.h"
-#include "numeric/extended.h"
+#include "numeric/extended/extended.h"
 #include "numeric/store_double.h"
 
 namespace {

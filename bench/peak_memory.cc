@@ -6,7 +6,7 @@
 #include <string>
 
 #include "model/population_run.h"
-#include "numeric/format_settings.h"
+#include "numeric/text/format_settings.h"
 #include "numeric/fp_environment.h"
 #include "tests/support/fake_window.h"
 

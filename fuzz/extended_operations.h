@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "model/model_variables.h"
-#include "numeric/extended_bits.h"
+#include "numeric/extended/extended_bits.h"
 #include "tests/support/generic_step.h"
 
 // What soft_extended_fuzzer holds the two extended types to, written once for either. A

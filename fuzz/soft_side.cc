@@ -1,5 +1,5 @@
 // The software type's side of soft_extended_fuzzer.
-#include "numeric/soft_extended.h"
+#include "numeric/extended/soft_extended.h"
 // After the type's header: the templates find its functions.
 #include "fuzz/extended_sides.h"
 

@@ -1,6 +1,6 @@
 // The x87 unit's side of soft_extended_fuzzer: X87Extended, under the control word that
 // SetFloatingPointEnvironment sets (the fuzzer sets it for every input).
-#include "numeric/x87_extended.h"
+#include "numeric/extended/x87_extended.h"
 // After the type's header: the templates find its functions.
 #include "fuzz/extended_sides.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "numeric/extended.h"
-#include "numeric/float_to_str.h"
+#include "numeric/extended/extended.h"
+#include "numeric/text/float_to_str.h"
 #include "numeric/round.h"
 
 std::int32_t PointX(std::int32_t I) {

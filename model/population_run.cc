@@ -3,8 +3,8 @@
 #include "model/curve_trace.h"
 #include "numeric/fp_environment.h"
 #include "numeric/store_double.h"
-#include "numeric/str_to_int.h"
-#include "numeric/text_to_float.h"
+#include "numeric/text/str_to_int.h"
+#include "numeric/text/text_to_float.h"
 
 namespace {
 inline constexpr TPoint kFrameEnd{500, 300};

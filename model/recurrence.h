@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/model_variables.h"
-#include "numeric/extended.h"
+#include "numeric/extended/extended.h"
 #include "numeric/store_double.h"
 
 // The four models' updates: each evaluated in extended precision in the order its

@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "numeric/extended.h"
+#include "numeric/extended/extended.h"
 
 // The hot loop's store into a double: the same rounding as StoreDouble (the x87 store
 // rounds to nearest, ties to even, with the double's range), but the rounded value goes

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "numeric/extended.h"
+#include "numeric/extended/extended.h"
 
 // The integer nearest to t, ties to even; never negative zero. Raises EInvalidOp when the
 // rounded value lies outside the signed 64-bit range.

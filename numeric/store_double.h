@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "numeric/extended.h"
+#include "numeric/extended/extended.h"
 
 // Halfway between the largest finite double (2^1024 - 2^971) and 2^1024, 2^1024 - 2^970;
 // the tie rounds up, because the largest double has an odd significand.

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "numeric/format_settings.h"
+#include "numeric/text/format_settings.h"
 #include "numeric/fp_environment.h"
 #include "qt/error_dialog.h"
 #include "qt/locale_settings.h"

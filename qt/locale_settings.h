@@ -1,6 +1,6 @@
 #pragma once
 
-#include "numeric/format_settings.h"
+#include "numeric/text/format_settings.h"
 
 // The user's decimal and digit-grouping symbols, from the toolkit's system locale
 // (LC_ALL, LC_NUMERIC, LANG here; the regional settings on Windows): the first character

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "model/population_run.h"
-#include "numeric/format_settings.h"
+#include "numeric/text/format_settings.h"
 #include "shell/control_roles.h"
 #include "shell/error_text.h"
 #include "web/rgba_picture.h"

@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include "numeric/format_settings.h"
+#include "numeric/text/format_settings.h"
 #include "numeric/fp_environment.h"
 #include "shell/message_box.h"
 #include "shell/title.h"

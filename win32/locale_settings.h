@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "numeric/format_settings.h"
+#include "numeric/text/format_settings.h"
 
 // The user's decimal and digit-grouping symbols (the regional settings of the starting
 // thread's locale): the first character of each, a separator that matches nothing where a

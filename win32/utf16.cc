@@ -1,6 +1,6 @@
 #include "win32/utf16.h"
 
-#include "numeric/utf8.h"
+#include "numeric/text/utf8.h"
 
 namespace {
 constexpr char32_t kReplacement = 0xFFFD;

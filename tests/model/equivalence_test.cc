@@ -11,7 +11,7 @@
 #include "model/curve_trace.h"
 #include "model/population_run.h"
 #include "numeric/exceptions.h"
-#include "numeric/format_settings.h"
+#include "numeric/text/format_settings.h"
 #include "tests/support/fake_window.h"
 #include "tests/support/reference_run.h"
 #include "tests/support/run_outcome.h"

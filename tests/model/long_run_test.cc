@@ -11,8 +11,8 @@
 #include <string>
 
 #include "model/population_run.h"
-#include "numeric/extended.h"
-#include "numeric/format_settings.h"
+#include "numeric/extended/extended.h"
+#include "numeric/text/format_settings.h"
 #include "numeric/fp_environment.h"
 #include "numeric/round.h"
 #include "tests/support/fake_window.h"

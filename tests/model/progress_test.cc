@@ -7,7 +7,7 @@
 
 #include "model/curve_trace.h"
 #include "model/population_run.h"
-#include "numeric/format_settings.h"
+#include "numeric/text/format_settings.h"
 #include "numeric/fp_environment.h"
 #include "tests/support/fake_window.h"
 #include "tests/support/reference_run.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "model/population_run.h"
-#include "numeric/format_settings.h"
+#include "numeric/text/format_settings.h"
 #include "numeric/fp_environment.h"
 #include "tests/support/fake_window.h"
 #include "tests/support/fp_environment_testing.h"

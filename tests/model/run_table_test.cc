@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "model/population_run.h"
-#include "numeric/extended.h"
+#include "numeric/extended/extended.h"
 
 namespace {
 

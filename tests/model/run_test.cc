@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "numeric/exceptions.h"
-#include "numeric/format_settings.h"
+#include "numeric/text/format_settings.h"
 #include "tests/support/fake_window.h"
 #include "tests/support/run_outcome.h"
 

@@ -1,10 +1,10 @@
-#include "numeric/float_to_str.h"
+#include "numeric/text/float_to_str.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "numeric/format_settings.h"
+#include "numeric/text/format_settings.h"
 #include "numeric/round.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "numeric/soft_extended.h"
+#include "numeric/extended/soft_extended.h"
 #include "tests/support/exact_float.h"
 #include "tests/support/extended_testing.h"
 

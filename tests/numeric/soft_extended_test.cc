@@ -1,6 +1,6 @@
 // The software extended type against the x87 unit, bit for bit: every operation on a table
 // of edges (taken pairwise) and on random encodings of every class.
-#include "numeric/soft_extended.h"
+#include "numeric/extended/soft_extended.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #if TALOVIR_HAS_X87
 #include <cmath>
 
-#include "numeric/x87_extended.h"
+#include "numeric/extended/x87_extended.h"
 
 namespace {
 

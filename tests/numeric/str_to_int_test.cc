@@ -1,4 +1,4 @@
-#include "numeric/str_to_int.h"
+#include "numeric/text/str_to_int.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "numeric/text_to_float.h"
+#include "numeric/text/text_to_float.h"
 
 #include <gtest/gtest.h>
 

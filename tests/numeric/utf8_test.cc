@@ -1,5 +1,5 @@
-#include "numeric/utf8.h"
-#include "numeric/format_settings.h"
+#include "numeric/text/utf8.h"
+#include "numeric/text/format_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The 128-bit product both ways (the processor's, where it has one, and from 32-bit pieces)
 // against exact integers.
-#include "numeric/wide_multiply.h"
+#include "numeric/extended/wide_multiply.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "numeric/format_settings.h"
+#include "numeric/text/format_settings.h"
 #include "qt/image_view.h"
 #include "qt/panel.h"
 

@@ -12,7 +12,7 @@
 #include <typeinfo>
 
 #include "numeric/exceptions.h"
-#include "numeric/format_settings.h"
+#include "numeric/text/format_settings.h"
 #include "qt/form1.h"
 #include "qt/image_view.h"
 #include "tests/support/reference_run.h"

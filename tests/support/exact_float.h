@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "numeric/extended.h"
+#include "numeric/extended/extended.h"
 
 // Exact integers and rationals of any size (Boost.Multiprecision, header-only, so the model
 // builds for every target the program does).

@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "numeric/extended.h"
+#include "numeric/extended/extended.h"
 
 // Helpers for tests of extended values that work with either Extended.
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "numeric/extended.h"
-#include "numeric/float_to_str.h"
+#include "numeric/extended/extended.h"
+#include "numeric/text/float_to_str.h"
 #include "numeric/round.h"
 #include "numeric/store_double.h"
-#include "numeric/str_to_int.h"
-#include "numeric/text_to_float.h"
+#include "numeric/text/str_to_int.h"
+#include "numeric/text/text_to_float.h"
 
 namespace {
 double Read(const TRunWindow& w, TField f) {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "numeric/extended.h"
+#include "numeric/extended/extended.h"
 #include "numeric/fp_environment.h"
 #include "tests/support/run_table.h"
 

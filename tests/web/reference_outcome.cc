@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "numeric/exceptions.h"
-#include "numeric/format_settings.h"
+#include "numeric/text/format_settings.h"
 #include "numeric/fp_environment.h"
 #include "shell/form_layout.h"
 #include "tests/support/fake_window.h"

@@ -12,7 +12,7 @@
 
 #include "model/population_run.h"
 #include "numeric/exceptions.h"
-#include "numeric/format_settings.h"
+#include "numeric/text/format_settings.h"
 #include "numeric/fp_environment.h"
 #include "tests/support/fake_window.h"
 #include "tests/support/reference_run.h"

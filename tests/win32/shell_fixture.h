@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "numeric/format_settings.h"
+#include "numeric/text/format_settings.h"
 #include "shell/message_box.h"
 #include "win32/application.h"
 #include "win32/form1.h"

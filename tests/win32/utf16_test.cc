@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "numeric/format_settings.h"
+#include "numeric/text/format_settings.h"
 #include "win32/locale_settings.h"
 
 namespace {

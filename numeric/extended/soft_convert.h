@@ -3,8 +3,8 @@
 #include <bit>
 #include <cstdint>
 
-#include "numeric/soft_round.h"
-#include "numeric/soft_specials.h"
+#include "numeric/extended/soft_round.h"
+#include "numeric/extended/soft_specials.h"
 
 // Conversions between the extended value, doubles and 64-bit integers, as the x87 unit's
 // loads and stores make them.

@@ -3,8 +3,8 @@
 #include <bit>
 #include <utility>
 
-#include "numeric/soft_round.h"
-#include "numeric/soft_specials.h"
+#include "numeric/extended/soft_round.h"
+#include "numeric/extended/soft_specials.h"
 
 // Addition and subtraction: the operands aligned with every bit shifted out jammed, the
 // sum or difference rounded once.

@@ -3,9 +3,9 @@
 #include <bit>
 #include <cstdint>
 
-#include "numeric/soft_convert.h"
-#include "numeric/soft_round.h"
-#include "numeric/soft_specials.h"
+#include "numeric/extended/soft_convert.h"
+#include "numeric/extended/soft_round.h"
+#include "numeric/extended/soft_specials.h"
 
 // The integral parts that Round and the result texts take, and scaling by a power of two.
 namespace soft {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "numeric/extended_bits.h"
+#include "numeric/extended/extended_bits.h"
 
 // The hardware's extended type: long double on x86-64 is the x87 format, and the x87 unit
 // rounds to a 64-bit significand under the control word that SetFloatingPointEnvironment

@@ -2,14 +2,14 @@
 
 #include <cstdint>
 
-#include "numeric/extended_bits.h"
-#include "numeric/soft_add.h"
-#include "numeric/soft_compare.h"
-#include "numeric/soft_convert.h"
-#include "numeric/soft_div.h"
-#include "numeric/soft_format.h"
-#include "numeric/soft_integral.h"
-#include "numeric/soft_mul.h"
+#include "numeric/extended/extended_bits.h"
+#include "numeric/extended/soft_add.h"
+#include "numeric/extended/soft_compare.h"
+#include "numeric/extended/soft_convert.h"
+#include "numeric/extended/soft_div.h"
+#include "numeric/extended/soft_format.h"
+#include "numeric/extended/soft_integral.h"
+#include "numeric/extended/soft_mul.h"
 
 // TSoftExtended as a number: the operators and functions that the x87 unit's extended type
 // has, computed in integers (the operations are in soft_*.h).

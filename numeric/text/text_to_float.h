@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "numeric/extended.h"
-#include "numeric/format_settings.h"
+#include "numeric/extended/extended.h"
+#include "numeric/text/format_settings.h"
 
 // Converts a decimal text under the given separators: true with the value set when the
 // text is accepted, false when it is refused. Raises nothing but EOverflow, for a value

@@ -1,4 +1,4 @@
-#include "numeric/decimal_syntax.h"
+#include "numeric/text/decimal_syntax.h"
 
 namespace {
 bool IsDigit(char32_t c) {

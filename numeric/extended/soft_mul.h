@@ -1,8 +1,8 @@
 #pragma once
 
-#include "numeric/soft_round.h"
-#include "numeric/soft_specials.h"
-#include "numeric/wide_multiply.h"
+#include "numeric/extended/soft_round.h"
+#include "numeric/extended/soft_specials.h"
+#include "numeric/extended/wide_multiply.h"
 
 // Multiplication: the exact 128-bit product of the significands, rounded once.
 namespace soft {

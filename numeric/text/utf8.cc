@@ -1,4 +1,4 @@
-#include "numeric/utf8.h"
+#include "numeric/text/utf8.h"
 
 namespace {
 constexpr char32_t kReplacement = 0xFFFD;

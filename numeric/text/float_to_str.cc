@@ -1,9 +1,9 @@
-#include "numeric/float_to_str.h"
+#include "numeric/text/float_to_str.h"
 
 #include <cstdint>
 
-#include "numeric/format_settings.h"
-#include "numeric/utf8.h"
+#include "numeric/text/format_settings.h"
+#include "numeric/text/utf8.h"
 
 namespace {
 constexpr int kLargestFixedDigits = 15;

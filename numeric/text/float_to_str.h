@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "numeric/extended.h"
+#include "numeric/extended/extended.h"
 
 // The text of a result value R/100 (R a signed 64-bit integer, the quotient formed in
 // extended precision), with DefaultFormatSettings.DecimalSeparator read at each call.

@@ -5,7 +5,7 @@
 #include <concepts>
 #include <cstdint>
 
-#include "numeric/extended_bits.h"
+#include "numeric/extended/extended_bits.h"
 
 // The software extended value: the x87 encoding itself, so that its bits compare directly
 // with the hardware's, its three fields apart (so that inlined arithmetic keeps them in

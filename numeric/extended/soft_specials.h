@@ -1,6 +1,6 @@
 #pragma once
 
-#include "numeric/soft_format.h"
+#include "numeric/extended/soft_format.h"
 
 // The x87 unit's rules for NaNs: an invalid operation gives the "real indefinite", a
 // negative quiet NaN; a NaN operand comes out quieted; of a quiet and a signalling NaN the

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "numeric/soft_round.h"
-#include "numeric/soft_specials.h"
+#include "numeric/extended/soft_round.h"
+#include "numeric/extended/soft_specials.h"
 
 // Division: 64 quotient bits by long division, the remainder deciding the rest.
 namespace soft {

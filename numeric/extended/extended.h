@@ -12,14 +12,14 @@
 // bit. TALOVIR_SOFT_EXTENDED forces the software type on x86-64 too.
 #if defined(TALOVIR_SOFT_EXTENDED) || LDBL_MANT_DIG != 64 || LDBL_MAX_EXP != 16384
 #define TALOVIR_EXTENDED_IS_SOFT 1
-#include "numeric/soft_extended.h"
+#include "numeric/extended/soft_extended.h"
 using Extended = TSoftExtended;
 constexpr Extended ExtendedFromBits(TExtendedBits bits) {
   return SoftFromBits(bits);
 }
 #else
 #define TALOVIR_EXTENDED_IS_SOFT 0
-#include "numeric/x87_extended.h"
+#include "numeric/extended/x87_extended.h"
 using Extended = X87Extended;
 constexpr Extended ExtendedFromBits(TExtendedBits bits) {
   return X87FromBits(bits);

@@ -1,11 +1,11 @@
-#include "numeric/text_to_float.h"
+#include "numeric/text/text_to_float.h"
 
 #include <string>
 
-#include "numeric/decimal_syntax.h"
-#include "numeric/decimal_value.h"
+#include "numeric/text/decimal_syntax.h"
+#include "numeric/text/decimal_value.h"
 #include "numeric/exceptions.h"
-#include "numeric/utf8.h"
+#include "numeric/text/utf8.h"
 
 namespace {
 constexpr std::size_t kMaxLength = 255;

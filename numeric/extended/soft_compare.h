@@ -1,6 +1,6 @@
 #pragma once
 
-#include "numeric/soft_format.h"
+#include "numeric/extended/soft_format.h"
 
 // Comparison by value: a NaN or an unsupported encoding is unordered with everything, and
 // the two zeros are equal.

@@ -1,4 +1,4 @@
-#include "numeric/decimal_value.h"
+#include "numeric/text/decimal_value.h"
 
 #include <array>
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "numeric/soft_format.h"
+#include "numeric/extended/soft_format.h"
 
 // The one rounding step that every operation shares: a significand with the bits below it
 // (Rest: its top bit is the half, the others are exact or jammed into bit 0), rounded to

@@ -1,10 +1,10 @@
-#include "numeric/str_to_int.h"
+#include "numeric/text/str_to_int.h"
 
 #include <optional>
 #include <string>
 
 #include "numeric/exceptions.h"
-#include "numeric/utf8.h"
+#include "numeric/text/utf8.h"
 
 namespace {
 constexpr std::size_t kMaxLength = 255;

@@ -1,3 +1,0 @@
-#include "numeric/format_settings.h"
-
-TFormatSettings DefaultFormatSettings;

@@ -1,0 +1,3 @@
+#include "numeric/text/format_settings.h"
+
+TFormatSettings DefaultFormatSettings;
