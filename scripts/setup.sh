@@ -21,7 +21,10 @@ TALOVIR_PACKAGES=(
 # npm's puppeteer-core, hence npm) and WebKitGTK's WebDriver with its MiniBrowser (under Xvfb).
 TALOVIR_WEB_PACKAGES=(emscripten)
 TALOVIR_WEB_TEST_PACKAGES=(emscripten chromium chromium-driver python3-selenium
-  firefox-esr npm webkit2gtk-driver xvfb)
+  firefox-esr webkit2gtk-driver xvfb)
+# npm is Debian's own package, unless the installed nodejs brings it (as NodeSource's does,
+# which conflicts with Debian's npm).
+command -v npm >/dev/null || TALOVIR_WEB_TEST_PACKAGES+=(npm)
 
 # Installs the missing packages: with apt-get as root, otherwise names the one command to run.
 talovir_install() {

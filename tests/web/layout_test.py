@@ -131,6 +131,9 @@ class PhoneTest(LayoutCase):
                 self.wait_until(lambda: self.attribute('Form1', 'aria-busy') == 'false',
                                 'the run ended')
                 self.assertOutcome(expected, what)
+                if page_test.ARGS.phone_screenshot and (width, height) == PHONES[0][:2]:
+                    self.driver.execute_script('scrollTo(0, 0)')
+                    self.driver.save_screenshot(page_test.ARGS.phone_screenshot)
                 if width < 803:
                     self.audit(what + ': the phone layout')
 

@@ -1,12 +1,16 @@
 #!/usr/bin/python3
-"""The page in Debian's headless Chromium, served on 127.0.0.1 from the packed files.
+"""The page in Debian's headless Chromium, served on 127.0.0.1 from the packed files; with it
+run layout_test.py (phones, zoom, axe-core) and engines_test.py (Firefox and WebKit).
 
 scripts/web-test runs it:
-  page_test.py --serve DIR --path PATH --reference PROGRAM --sources WEB_DIR [--screenshot PNG]
+  page_test.py --serve DIR --path PATH --reference PROGRAM --sources WEB_DIR
+               --node-modules DIR [--screenshot PNG] [--phone-screenshot PNG]
 DIR is served on a free port and the page opened at PATH under it; PROGRAM is
 talovir_web_reference, which prints the layout table and the native reference run's
-outcomes; WEB_DIR holds the page's sources, read by the markup check. With --screenshot the window is
-saved there after the worked example (docs/web-worked-example.png).
+outcomes; WEB_DIR holds the page's sources, read by the markup check; --node-modules holds
+the npm packages of tests/web/package.json. With --screenshot the window is saved there
+after the worked example (docs/web-worked-example.png), with --phone-screenshot the page on
+a 390 x 844 phone (docs/web-phone.png).
 """
 
 import argparse
@@ -350,7 +354,7 @@ class WindowTest(PageCase):
                 self.assertIsNone(element.get_attribute('tabindex'))
                 self.assertEqual(element.get_property('tabIndex'), 0 if row['tab'] >= 0 else -1)
         self.assertEqual(self.driver.execute_script(
-            "return [...document.querySelectorAll('input, button')]"
+            "return [...document.querySelectorAll('#Form1 input, #Form1 button')]"
             ".filter((e) => e.tabIndex >= 0).map((e) => e.id)"), self.tab_order())
         self.assertEqual(self.driver.execute_script(
             "return document.querySelectorAll('[tabindex]:not([tabindex=\"-1\"])').length"), 0,
@@ -741,6 +745,8 @@ def main():
     parser.add_argument('--reference', required=True, help='talovir_web_reference')
     parser.add_argument('--sources', required=True, help="the page's sources (web/)")
     parser.add_argument('--screenshot', help="where to save the window after the worked example")
+    parser.add_argument('--phone-screenshot',
+                        help='where to save a 390 x 844 phone after the worked example')
     parser.add_argument('--chromium', default=shutil.which('chromium') or '/usr/bin/chromium')
     parser.add_argument('--chromedriver',
                         default=shutil.which('chromedriver') or '/usr/bin/chromedriver')
