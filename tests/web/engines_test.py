@@ -6,7 +6,6 @@ Firefox is Debian's firefox-esr driven by npm's puppeteer-core over WebDriver Bi
 selenium, under Xvfb and the C locale, whose language "C" no Intl accepts.
 """
 
-import base64
 import json
 import os
 import pathlib
@@ -46,7 +45,7 @@ class FirefoxDriver:
     def open(self, url):
         self.command('open', url=url)
 
-    def script(self, body, *args):
+    def execute_script(self, body, *args):
         return self.command('script', body=body, args=list(args))
 
     def click(self, id):
@@ -118,7 +117,7 @@ class WebKitDriver:
     def open(self, url):
         self.driver.get(url)
 
-    def script(self, body, *args):
+    def execute_script(self, body, *args):
         return self.driver.execute_script(body, *args)
 
     def click(self, id):
@@ -150,7 +149,7 @@ class EngineCases:
     @classmethod
     def setUpClass(cls):
         cls.server = Server(page_test.ARGS.serve)
-        cls.browser = cls.Driver(cls.language)
+        cls.browser = cls.driver = cls.Driver(cls.language)
 
     @classmethod
     def tearDownClass(cls):
@@ -159,56 +158,35 @@ class EngineCases:
 
     def setUp(self):
         self.browser.open(self.server.url)
-        self.wait_until(lambda: self.browser.script(
+        self.wait_until(lambda: self.driver.execute_script(
             "return document.readyState === 'complete' && "
             "document.getElementById('Starting').hidden"), 'the page started')
 
-    def wait_until(self, condition, what, timeout=60):
-        end = time.monotonic() + timeout
-        while time.monotonic() < end:
-            if condition():
-                return
-            time.sleep(0.02)
-        self.fail(f'{self.browser.version}: timed out waiting until {what}')
-
-    def busy(self):
-        return self.browser.script(
-            "return document.getElementById('Form1').getAttribute('aria-busy')")
-
-    def dialog_open(self):
-        return self.browser.script("return !document.getElementById('ErrorDialog').hidden")
-
-    def ended(self):
-        return self.browser.script("return !document.getElementById('Ended').hidden")
-
-    def run_fields(self, texts, timeout=60):
-        self.browser.script(SET_FIELDS, dict(zip(FIELDS, texts)))
-        self.browser.click('Button1')
-        self.wait_until(lambda: self.busy() == 'false', 'the run ended', timeout)
-
-    def captions(self):
-        return self.browser.script(
-            'return arguments[0].map((id) => document.getElementById(id).textContent)', RESULTS)
-
-    def picture(self):
-        empty, opaque, rgb = self.browser.script(READ_PICTURE)
-        if empty:
-            return None
-        self.assertTrue(opaque, 'a picture pixel is not opaque')
-        return base64.b64decode(rgb)
-
-    # The comparison of pictures is the Chromium suite's, over this picture().
+    # What the Chromium suite reads of the page, over this engine's execute_script().
+    wait_until = page_test.PageCase.wait_until
+    attribute = page_test.PageCase.attribute
+    dialog_open = page_test.PageCase.dialog_open
+    ended = page_test.PageCase.ended
+    captions = page_test.PageCase.captions
+    picture = page_test.PageCase.picture
     assertPicture = page_test.PageCase.assertPicture
 
+    def run_fields(self, texts, timeout=60):
+        self.driver.execute_script(SET_FIELDS, dict(zip(FIELDS, texts)))
+        self.browser.click('Button1')
+        self.wait_until(lambda: self.attribute('Form1', 'aria-busy') == 'false', 'the run ended',
+                        timeout)
+
     def dialog_text(self):
-        return self.browser.script("return document.getElementById('ErrorText').textContent")
+        return self.driver.execute_script(
+            "return document.getElementById('ErrorText').textContent")
 
     def local(self, runs):
         decimal = page_test.SEPARATORS[self.separators][0]
         return [[text.replace('.', decimal) for text in run] for run in runs]
 
     def test_chosen_and_random_runs_match_the_reference(self):
-        runs = self.local(CHOSEN_RUNS) + random_runs(20, 12)
+        runs = self.local(CHOSEN_RUNS + random_runs(20, 12))
         expected = reference_outcomes(runs, self.separators)
         for i, (fields, outcome) in enumerate(zip(runs, expected)):
             what = f'{self.browser.version}, run {i + 1} ({" | ".join(fields)})'
@@ -233,8 +211,8 @@ class EngineCases:
             answer()
             self.wait_until(lambda: not self.dialog_open(), 'the dialog closed')
             self.assertFalse(self.ended())
-            self.assertEqual(self.browser.script('return document.activeElement.id'), 'Button1',
-                             'focus back where it was')
+            self.assertEqual(self.driver.execute_script('return document.activeElement.id'),
+                             'Button1', 'focus back where it was')
         self.run_fields(WORKED_EXAMPLE)
         self.assertEqual(self.captions(), reference_outcomes(
             self.local([WORKED_EXAMPLE]), self.separators)[0]['captions'])
@@ -246,9 +224,9 @@ class EngineCases:
     def test_a_long_run(self):
         fields = self.local([WORST_CASE + ['3000000']])
         expected = reference_outcomes(fields, self.separators)[0]
-        self.browser.script(page_test.WATCH_THE_RUN)
+        self.driver.execute_script(page_test.WATCH_THE_RUN)
         self.run_fields(fields[0], 300)
-        seen = self.browser.script('return window.seen')
+        seen = self.driver.execute_script('return window.seen')
         self.assertEqual(seen['busy'], ['true', 'false'])
         self.assertEqual(self.captions(), expected['captions'])
         self.assertPicture(expected['pixels'], 'the long run')
@@ -272,6 +250,6 @@ class WebKitTest(EngineCases, unittest.TestCase):
     language = 'C'  # refused by Intl: the browser's default, English, gives the separators
 
     def test_its_language_is_one_that_intl_refuses(self):
-        self.assertEqual(self.browser.script(
+        self.assertEqual(self.driver.execute_script(
             "try { new Intl.NumberFormat(navigator.language); return 'accepted'; }"
             "catch (e) { return navigator.language + ' ' + e.name; }"), 'C RangeError')

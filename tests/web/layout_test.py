@@ -2,13 +2,16 @@
 accessibility audit (axe-core), the dialog under clicks, and what a screen reader hears."""
 
 import pathlib
+import shutil
+import tempfile
 import time
+import unittest
 
 from selenium.webdriver.common.keys import Keys
 
 import page_test
 from page_test import (RESULTS, WORKED_EXAMPLE, WORKED_EXAMPLE_RESULTS, WORST_CASE, Browser,
-                       PageCase, reference_outcomes)
+                       PageCase, Server, reference_outcomes)
 
 # Upright and on its side, with 2 and 3 device pixels a CSS pixel.
 PHONES = [(390, 844, 3), (360, 640, 2), (844, 390, 3)]
@@ -20,7 +23,8 @@ const box = (e) => { const r = e.getBoundingClientRect();
   return { id: e.id, left: r.left + scrollX, top: r.top + scrollY, width: r.width,
            height: r.height }; };
 const root = document.documentElement;
-const texts = [...document.querySelectorAll('#Form1 .label, #Form1 input, #Form1 button, #Form1 .panel span')];
+const texts = [...document.querySelectorAll(
+  '#Form1 .label, #Form1 input, #Form1 button, #Form1 .panel span')];
 return {
   controls: [...document.querySelectorAll('#Form1 .group > *')].map(box),
   targets: [...document.querySelectorAll('#Form1 input, #Form1 button, dialog[open] button')]
@@ -126,6 +130,12 @@ class PhoneTest(LayoutCase):
                 self.assertEqual(self.driver.execute_script(
                     "return [...document.querySelectorAll('input')].map((e) => e.inputMode)"),
                     ['text'] * 9, 'a keyboard with letters, signs and "$"')
+                walk = []
+                for _ in range(10):
+                    self.keys(Keys.TAB)
+                    walk.append(self.active_id())
+                self.assertEqual(walk, page_test.FIELDS[1:] + ['Button1', 'EditA'],
+                                 what + ': the same Tab order')
                 self.type_fields(WORKED_EXAMPLE)
                 self.tap('Button1')
                 self.wait_until(lambda: self.attribute('Form1', 'aria-busy') == 'false',
@@ -301,3 +311,29 @@ class ProgressWordsTest(LayoutCase):
             self.assertEqual(shown, valuetext, 'the same words on the screen')
             self.assertTrue(visible)
         self.assertOutcome(reference_outcomes([fields])[0], 'turned during the run')
+
+
+class StartFailureTest(unittest.TestCase):
+    """A page whose application shell does not load says so in the page: never a dead one."""
+
+    def test_a_shell_that_does_not_load(self):
+        served = tempfile.mkdtemp(prefix='talovir-no-shell-')
+        try:
+            site = pathlib.Path(served) / page_test.ARGS.path
+            shutil.copytree(pathlib.Path(page_test.ARGS.serve) / page_test.ARGS.path, site)
+            (site / 'talovir-shell.js').unlink()
+            server, browser = Server(served), Browser()
+            try:
+                page = PageCase()
+                page.driver, page.browser, page.server = browser.driver, browser, server
+                page.open()
+                page.wait_until(lambda: page.attribute('Starting', 'role') == 'alert',
+                                'the page says it could not start', 20)
+                self.assertFalse(page.element('Starting').get_property('hidden'))
+                self.assertTrue(page.element('Starting').text.startswith(
+                    'talovir could not start in this browser: '), page.element('Starting').text)
+            finally:
+                browser.quit()
+                server.stop()
+        finally:
+            shutil.rmtree(served, ignore_errors=True)
