@@ -34,6 +34,7 @@ return {
   scrollWidth: root.scrollWidth, clientWidth: root.clientWidth,
   scrollHeight: root.scrollHeight, clientHeight: root.clientHeight,
   smallestText: Math.min(...texts.map((e) => parseFloat(getComputedStyle(e).fontSize))),
+  form: box(document.getElementById('Form1')),
   stacked: document.getElementById('Image1').getBoundingClientRect().top >=
     document.getElementById('Button1').getBoundingClientRect().bottom,
   rendering: getComputedStyle(document.getElementById('Image1')).imageRendering,
@@ -125,6 +126,8 @@ class PhoneTest(LayoutCase):
                 self.assertEqual(self.driver.execute_script('return innerWidth'), width)
                 self.assertFits(m, width, what)
                 self.assertEqual(m['stacked'], width < 803, what + ': one column')
+                if width >= 803:  # the window whole and at its size; the page scrolls
+                    self.assertEqual([m['form']['width'], m['form']['height']], [803, 429])
                 self.assertEqual(m['rendering'], 'pixelated', what + ': each pixel shown')
                 self.assertTargetsBigOrApart(m['targets'], what)
                 self.assertEqual(self.driver.execute_script(
