@@ -244,7 +244,7 @@ function setBusy(on) {
 function progressWords(share) {
   const percent = `${Math.floor(share * 100)} %`;
   const elapsed = (performance.now() - runStarted) / 1000;
-  if (share <= 0 || elapsed < 0.5) return percent;
+  if (share <= 0 || elapsed < 0.25) return percent;  // too soon for a rate
   const left = Math.max(1, Math.ceil(elapsed * (1 - share) / share));
   const minutes = Math.floor(left / 60);
   const time = minutes > 0 ? `${minutes} min ${left % 60} s` : `${left} s`;
