@@ -17,9 +17,14 @@ TALOVIR_PACKAGES=(
 )
 
 # The page: Debian's emscripten for the core in WebAssembly (it brings node), and for its
-# tests Debian's Chromium, its WebDriver and selenium.
+# tests the three engines: Chromium with its WebDriver and selenium, Firefox ESR (driven by
+# npm's puppeteer-core, hence npm) and WebKitGTK's WebDriver with its MiniBrowser (under Xvfb).
 TALOVIR_WEB_PACKAGES=(emscripten)
-TALOVIR_WEB_TEST_PACKAGES=(emscripten chromium chromium-driver python3-selenium)
+TALOVIR_WEB_TEST_PACKAGES=(emscripten chromium chromium-driver python3-selenium
+  firefox-esr webkit2gtk-driver xvfb)
+# npm is Debian's own package, unless the installed nodejs brings it (as NodeSource's does,
+# which conflicts with Debian's npm).
+command -v npm >/dev/null || TALOVIR_WEB_TEST_PACKAGES+=(npm)
 
 # Installs the missing packages: with apt-get as root, otherwise names the one command to run.
 talovir_install() {

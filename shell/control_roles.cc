@@ -8,6 +8,8 @@ constexpr std::array<std::string_view, 9> kFieldNames = {
     "EditA", "EditB", "EditC", "EditD", "EditF", "EditG", "EditX", "EditY", "EditN"};
 constexpr std::array<std::string_view, 5> kResultLabelNames = {"Label7", "Label10", "Label23",
                                                                "Label17", "Label18"};
+constexpr std::array<std::string_view, 5> kResultCaptionNames = {"Label6", "Label9", "Label22",
+                                                                 "Label15", "Label16"};
 
 template <class TEnum, std::size_t K>
 std::optional<TEnum> Find(const std::array<std::string_view, K>& names, std::string_view name) {
@@ -24,4 +26,8 @@ std::optional<TField> FieldOfControl(std::string_view name) {
 
 std::optional<TResultLabel> ResultLabelOfControl(std::string_view name) {
   return Find<TResultLabel>(kResultLabelNames, name);
+}
+
+std::string_view CaptionOfResultLabel(TResultLabel label) {
+  return kResultCaptionNames[static_cast<std::size_t>(label)];
 }

@@ -9,3 +9,6 @@
 // five result labels, or neither.
 std::optional<TField> FieldOfControl(std::string_view name);
 std::optional<TResultLabel> ResultLabelOfControl(std::string_view name);
+
+// The label that captions a result label on its row ("Xn=  " before Label7).
+std::string_view CaptionOfResultLabel(TResultLabel label);

@@ -1,6 +1,7 @@
 // Writes the page's window from the shared layout table: the template with the caption and
-// the controls' markup put in, and the style sheet that places every control. Run under
-// node at build time: page_generator TEMPLATE HTML CSS.
+// the controls' markup put in, the style sheet that places every control, and the shell's
+// constants for the page's script. Run under node at build time:
+// page_generator TEMPLATE HTML CSS JS.
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -11,9 +12,13 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "numeric/text/format_settings.h"
 #include "shell/control_roles.h"
+#include "shell/form_groups.h"
 #include "shell/form_layout.h"
+#include "shell/message_box.h"
 
 namespace {
 constexpr std::string_view kCaptionMark = "{{Form1.Caption}}";
@@ -38,20 +43,37 @@ std::string Escaped(std::string_view text) {
   return out;
 }
 
-// The first control in tab order takes the focus when the page opens.
-int FirstTabOrder() {
-  int first = -1;
-  for (const TControlRow& row : kForm1Controls) {
-    if (row.TabOrder >= 0 && (first < 0 || row.TabOrder < first)) first = row.TabOrder;
-  }
-  return first;
+std::string Px(int value) {
+  return std::to_string(value) + "px";
 }
 
-// tabindex counts from 1: 0 would mean "in document order".
-std::string TabIndex(const TControlRow& row) {
-  std::string attributes = " tabindex=\"" + std::to_string(row.TabOrder + 1) + "\"";
-  if (row.TabOrder == FirstTabOrder()) attributes += " autofocus";
-  return attributes;
+// The controls group by group, each group's in creation order: the document's order, and
+// so the order of Tab, which must be the table's tab order.
+std::vector<std::vector<const TControlRow*>> Grouped() {
+  std::vector<std::vector<const TControlRow*>> groups(kForm1Groups.size());
+  int next_stop = 0;
+  for (std::size_t g = 0; g < kForm1Groups.size(); ++g) {
+    for (const TControlRow& row : kForm1Controls) {
+      if (GroupOfControl(row) != &kForm1Groups[g]) continue;
+      if (row.TabOrder >= 0 && row.TabOrder != next_stop++) {
+        throw std::runtime_error(std::string(row.Name) + " comes out of tab order");
+      }
+      groups[g].push_back(&row);
+    }
+  }
+  for (const TControlRow& row : kForm1Controls) {
+    if (GroupOfControl(row) == nullptr)
+      throw std::runtime_error(std::string(row.Name) + " has no group");
+  }
+  return groups;
+}
+
+// A result label is read out when a run changes it; page.js names it after its model's
+// heading and its caption.
+std::string ResultAttributes(const TControlRow& row, TResultLabel label) {
+  return " role=\"status\" aria-live=\"polite\" data-heading=\"" +
+         Escaped(GroupOfControl(row)->Heading) + "\" data-caption=\"" +
+         Escaped(CaptionOfResultLabel(label)) + "\"";
 }
 
 std::string ControlMarkup(const TControlRow& row) {
@@ -59,52 +81,89 @@ std::string ControlMarkup(const TControlRow& row) {
   const std::string text = Escaped(row.Text);
   switch (row.Kind) {
     case TControlKind::Label:
-      // A result label is read out when a run changes it.
-      return ResultLabelOfControl(row.Name)
-                 ? "<span " + id + " class=\"label result\" aria-live=\"polite\">" + text +
-                       "</span>"
-                 : "<span " + id + " class=\"label\">" + text + "</span>";
+      if (const auto result = ResultLabelOfControl(row.Name)) {
+        return "<span " + id + " class=\"label result\"" + ResultAttributes(row, *result) + ">" +
+               text + "</span>";
+      }
+      return "<span " + id + " class=\"label\">" + text + "</span>";
     case TControlKind::Edit:
-      return "<input " + id + " type=\"text\" aria-label=\"" + Escaped(row.AccessibleName) + "\"" +
-             TabIndex(row) + " autocomplete=\"off\" spellcheck=\"false\">";
+      // The full keyboard: a number may hold an exponent, a sign, "$" or "0x".
+      return "<input " + id + " type=\"text\" inputmode=\"text\" aria-label=\"" +
+             Escaped(row.AccessibleName) + "\"" + (row.TabOrder == 0 ? " autofocus" : "") +
+             " autocomplete=\"off\" autocapitalize=\"off\" spellcheck=\"false\">";
     case TControlKind::Button:
-      return "<button " + id + " type=\"button\"" + TabIndex(row) + ">" + text + "</button>";
+      return "<button " + id + " type=\"button\">" + text + "</button>";
     case TControlKind::Image:
-      return "<canvas " + id + " width=\"" + std::to_string(row.Bounds.Width) + "\" height=\"" +
-             std::to_string(row.Bounds.Height) + "\"></canvas>";
+      return "<canvas " + id + " role=\"img\" width=\"" + std::to_string(row.Bounds.Width) +
+             "\" height=\"" + std::to_string(row.Bounds.Height) + "\"></canvas>";
     case TControlKind::Panel:
       return "<div " + id + " class=\"panel\"><span>" + text + "</span></div>";
   }
   return {};
 }
 
-std::string Px(int value) {
-  return std::to_string(value) + "px";
-}
-
-// A label's place only: its size follows its text.
-std::string ControlRule(const TControlRow& row) {
+// A control's place, in the window and in its group; a label's size follows its text.
+// Later controls are drawn over earlier ones, whatever their group.
+std::string ControlRule(const TControlRow& row, int layer) {
   const TControlBounds& b = row.Bounds;
-  std::string rule = "#" + std::string(row.Name) + " { left: " + Px(b.Left) + "; top: " + Px(b.Top);
+  std::string rule = "#" + std::string(row.Name) + " { left: " + Px(b.Left) +
+                     "; top: " + Px(b.Top) + "; z-index: " + std::to_string(layer);
   if (row.Kind != TControlKind::Label) {
     rule += "; width: " + Px(b.Width) + "; height: " + Px(b.Height);
   }
   return rule + "; }\n";
 }
 
+std::string GroupedRule(const TControlRow& row) {
+  const TControlBounds& g = GroupOfControl(row)->Bounds;
+  return "  #" + std::string(row.Name) + " { left: " + Px(row.Bounds.Left - g.Left) +
+         "; top: " + Px(row.Bounds.Top - g.Top) + "; }\n";
+}
+
 std::string FormMarkup() {
-  std::string markup =
-      "<main id=\"Form1\" lang=\"ru\" aria-label=\"" + Escaped(kForm1Caption) + "\">\n";
-  for (const TControlRow& row : kForm1Controls) markup += "  " + ControlMarkup(row) + "\n";
+  std::string markup = "<main id=\"Form1\" lang=\"ru\" aria-labelledby=\"Form1Caption\">\n";
+  markup +=
+      "<h1 id=\"Form1Caption\" class=\"visually-hidden\">" + Escaped(kForm1Caption) + "</h1>\n";
+  const auto groups = Grouped();
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    markup += "<div id=\"" + Escaped(kForm1Groups[g].Name) + "\" class=\"group\">\n";
+    for (const TControlRow* row : groups[g]) markup += "  " + ControlMarkup(*row) + "\n";
+    markup += "</div>\n";
+  }
   return markup + "</main>";
 }
 
+// The window at its own size where the viewport is as wide; narrower, its groups in one
+// column, each as wide and high as in the window.
 std::string FormStyle() {
   std::string style = "/* Made from the window's layout table: every control at its place. */\n";
   style += "#Form1 { width: " + Px(kForm1Bounds.Width) + "; height: " + Px(kForm1Bounds.Height) +
            "; }\n";
-  for (const TControlRow& row : kForm1Controls) style += ControlRule(row);
-  return style;
+  int layer = 0;
+  for (const TControlRow& row : kForm1Controls) style += ControlRule(row, ++layer);
+  style += "\n@media (max-width: " + std::to_string(kForm1Bounds.Width - 1) + ".98px) {\n";
+  for (const TControlGroup& group : kForm1Groups) {
+    style += "  #" + std::string(group.Name) + " { width: " + Px(group.Bounds.Width) +
+             "; height: " + Px(group.Bounds.Height) + "; }\n";
+  }
+  for (const TControlRow& row : kForm1Controls) style += GroupedRule(row);
+  return style + "}\n";
+}
+
+// The shell's constants that the page's script needs, as an ES module.
+std::string Constants() {
+  const std::pair<const char*, unsigned long> constants[] = {
+      {"kMbOkCancel", kMbOkCancel},
+      {"kMbIconError", kMbIconError},
+      {"kAnswerOk", static_cast<unsigned long>(kAnswerOk)},
+      {"kAnswerCancel", static_cast<unsigned long>(kAnswerCancel)},
+      {"kNoSeparator", static_cast<unsigned long>(kNoSeparator)},
+  };
+  std::string module = "// Made from shell/ and numeric/ at build time.\n";
+  for (const auto& [name, value] : constants) {
+    module += "export const " + std::string(name) + " = " + std::to_string(value) + ";\n";
+  }
+  return module;
 }
 
 void Replace(std::string& text, std::string_view mark, const std::string& by) {
@@ -121,8 +180,8 @@ void Write(const char* path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: page_generator TEMPLATE HTML CSS\n";
+  if (argc != 5) {
+    std::cerr << "usage: page_generator TEMPLATE HTML CSS JS\n";
     return 2;
   }
   try {
@@ -135,6 +194,7 @@ int main(int argc, char** argv) {
     Replace(html, kControlsMark, FormMarkup());
     Write(argv[2], html);
     Write(argv[3], FormStyle());
+    Write(argv[4], Constants());
     return 0;
   } catch (const std::exception& e) {
     std::cerr << "page_generator: " << e.what() << "\n";

@@ -1,12 +1,16 @@
 #!/usr/bin/python3
-"""The page in Debian's headless Chromium, served on 127.0.0.1 from the packed files.
+"""The page in Debian's headless Chromium, served on 127.0.0.1 from the packed files; with it
+run layout_test.py (phones, zoom, axe-core) and engines_test.py (Firefox and WebKit).
 
 scripts/web-test runs it:
-  page_test.py --serve DIR --path PATH --reference PROGRAM --sources WEB_DIR [--screenshot PNG]
+  page_test.py --serve DIR --path PATH --reference PROGRAM --sources WEB_DIR
+               --node-modules DIR [--screenshot PNG] [--phone-screenshot PNG]
 DIR is served on a free port and the page opened at PATH under it; PROGRAM is
 talovir_web_reference, which prints the layout table and the native reference run's
-outcomes; WEB_DIR holds the page's sources, read by the markup check. With --screenshot the window is
-saved there after the worked example (docs/web-worked-example.png).
+outcomes; WEB_DIR holds the page's sources, read by the markup check; --node-modules holds
+the npm packages of tests/web/package.json. With --screenshot the window is saved there
+after the worked example (docs/web-worked-example.png), with --phone-screenshot the page on
+a 390 x 844 phone (docs/web-phone.png).
 """
 
 import argparse
@@ -44,6 +48,45 @@ DIALOG_TAIL = '\n\nPress OK to ignore and risk data corruption.\nPress Cancel to
 ENDED_TEXT = 'talovir has ended. Reload the page to start it again.'
 # What the browser's language gives, by the languages' own conventions.
 SEPARATORS = {'en': ('.', ','), 'de': (',', '.'), 'ru': (',', '\u00a0')}
+
+# Runs in a row that meet the plot's edges, a fault and texts that do not convert.
+CHOSEN_RUNS = [
+    WORKED_EXAMPLE,
+    OVERFLOW,
+    WORKED_EXAMPLE,  # its frame in the pen that the overflow left: curve 1's gray
+    ['0.5', '0.1', '0', '0.5', '0.1', '0.2', '1', '1', '60'],
+    ['-1', '0', '0.1', '1', '0.01', '0.02', '0.3', '0.5', '25'],
+    ['3.9', '3.9', '0.05', '0.9', '0.3', '0.4', '0.3', '0.9', '1000'],
+    ['2', '0.5', '0.1', '0.8', '0.2', '0.3', '1', '1', '4.5'],  # N does not convert
+    ['0.5', '0', '0', '1.5', '0', '0', '1', '1', '200'],  # predators leave the plot
+    ['1.5', '0.25', '0.01', '0.7', '0.1', '0.6', '$10', '0.5', '0x20'],
+]
+
+
+def random_runs(seed, count):
+    """count runs drawn from seed."""
+    draw = random.Random(seed)
+
+    # Mostly values whose curves stay on the plot for a while, some that leave it or
+    # overflow, and a few texts that do not convert.
+    ranges = [(0, 3.9), (0, 1.5), (0, 0.2), (0, 1.2), (0, 0.5), (0, 0.5), (0, 1.5), (0, 1.5)]
+
+    def value(low, high):
+        kind = draw.random()
+        if kind < 0.75:
+            return f'{draw.uniform(low, high):.{draw.randint(0, 9)}f}'
+        if kind < 0.87:
+            return f'{draw.uniform(low, high) * 1000:.2f}e-3'
+        if kind < 0.96:
+            return draw.choice(['0', '1', '-1', '-0.5', '3.99', '40', '1e150', '-2.5e200'])
+        return draw.choice(['', 'x', '1..2', '0,5'])
+
+    def steps():
+        return draw.choice([str(draw.randint(0, 40)), str(draw.randint(41, 3000)),
+                            f'${draw.randint(1, 255):X}', '-3'])
+
+    return [[value(*r) for r in ranges] + [steps()] for _ in range(count)]
+
 
 CHROMIUM_FLAGS = ['--headless', '--disable-gpu', '--disable-background-networking',
                   '--disable-component-update', '--disable-sync', '--no-first-run',
@@ -109,7 +152,7 @@ class Server:
 class Browser:
     """Headless Chromium with its own profile, in the given language, viewport sized."""
 
-    def __init__(self, language='en', width=1024, height=700):
+    def __init__(self, language='en', width=1024, height=700, scale=1, mobile=False):
         self.profile = tempfile.mkdtemp(prefix='talovir-chromium-')
         options = webdriver.ChromeOptions()
         options.binary_location = ARGS.chromium
@@ -121,11 +164,14 @@ class Browser:
         options.set_capability('goog:loggingPrefs', {'browser': 'ALL'})
         self.driver = webdriver.Chrome(service=Service(ARGS.chromedriver), options=options)
         self.driver.set_script_timeout(120)
-        self.size(width, height)
+        self.size(width, height, scale, mobile)
 
-    def size(self, width, height):
+    def size(self, width, height, scale=1, mobile=False):
+        """A viewport of width x height CSS pixels, scale device pixels to one; mobile is a
+        phone's: touch, and the page's viewport tag in force."""
         self.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
-            'width': width, 'height': height, 'deviceScaleFactor': 1, 'mobile': False})
+            'width': width, 'height': height, 'deviceScaleFactor': scale, 'mobile': mobile})
+        self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': mobile})
 
     def quit(self):
         self.driver.quit()
@@ -304,11 +350,19 @@ class WindowTest(PageCase):
                                      'a screen reader reads the result')
                 else:
                     self.assertEqual(text, row['text'])
-                tab_index = element.get_property('tabIndex')
-                if row['tab'] >= 0:
-                    self.assertEqual(tab_index, row['tab'] + 1)
-                else:
-                    self.assertEqual(tab_index, -1)
+                # No tab index of its own: the document's order is the tab order.
+                self.assertIsNone(element.get_attribute('tabindex'))
+                self.assertEqual(element.get_property('tabIndex'), 0 if row['tab'] >= 0 else -1)
+        self.assertEqual(self.driver.execute_script(
+            "return [...document.querySelectorAll('#Form1 input, #Form1 button')]"
+            ".filter((e) => e.tabIndex >= 0).map((e) => e.id)"), self.tab_order())
+        self.assertEqual(self.driver.execute_script(
+            "return document.querySelectorAll('[tabindex]:not([tabindex=\"-1\"])').length"), 0,
+            'no positive tab index anywhere')
+        scroll = self.driver.execute_script(
+            'const e = document.documentElement;'
+            'return [e.scrollWidth - e.clientWidth, e.scrollHeight - e.clientHeight];')
+        self.assertEqual(scroll, [0, 0], 'no scroll bar where nothing overflows')
         canvas = self.element('Image1')
         self.assertEqual((canvas.get_property('width'), canvas.get_property('height')),
                          (PLOT_WIDTH, PLOT_HEIGHT))
@@ -365,17 +419,7 @@ class WindowTest(PageCase):
             self.element('Form1').screenshot(ARGS.screenshot)
 
     def test_runs_in_a_row_match_the_reference_pixel_for_pixel(self):
-        runs = [
-            WORKED_EXAMPLE,
-            OVERFLOW,
-            WORKED_EXAMPLE,  # its frame in the pen that the overflow left: curve 1's gray
-            ['0.5', '0.1', '0', '0.5', '0.1', '0.2', '1', '1', '60'],
-            ['-1', '0', '0.1', '1', '0.01', '0.02', '0.3', '0.5', '25'],
-            ['3.9', '3.9', '0.05', '0.9', '0.3', '0.4', '0.3', '0.9', '1000'],
-            ['2', '0.5', '0.1', '0.8', '0.2', '0.3', '1', '1', '4.5'],  # N does not convert
-            ['0.5', '0', '0', '1.5', '0', '0', '1', '1', '200'],  # predators leave the plot
-            ['1.5', '0.25', '0.01', '0.7', '0.1', '0.6', '$10', '0.5', '0x20'],
-        ]
+        runs = CHOSEN_RUNS
         expected = reference_outcomes(runs)
         self.assertEqual(expected[1]['fault'], 'Floating point overflow')
 
@@ -387,27 +431,7 @@ class WindowTest(PageCase):
         self.run_in_a_row(runs, expected, after)
 
     def test_random_runs_in_a_row_match_the_reference(self):
-        draw = random.Random(15)
-
-        # Mostly values whose curves stay on the plot for a while, some that leave it or
-        # overflow, and a few texts that do not convert.
-        ranges = [(0, 3.9), (0, 1.5), (0, 0.2), (0, 1.2), (0, 0.5), (0, 0.5), (0, 1.5), (0, 1.5)]
-
-        def value(low, high):
-            kind = draw.random()
-            if kind < 0.75:
-                return f'{draw.uniform(low, high):.{draw.randint(0, 9)}f}'
-            if kind < 0.87:
-                return f'{draw.uniform(low, high) * 1000:.2f}e-3'
-            if kind < 0.96:
-                return draw.choice(['0', '1', '-1', '-0.5', '3.99', '40', '1e150', '-2.5e200'])
-            return draw.choice(['', 'x', '1..2', '0,5'])
-
-        def steps():
-            return draw.choice([str(draw.randint(0, 40)), str(draw.randint(41, 3000)),
-                                f'${draw.randint(1, 255):X}', '-3'])
-
-        runs = [[value(*r) for r in ranges] + [steps()] for _ in range(30)]
+        runs = random_runs(15, 30)
         self.run_in_a_row(runs, reference_outcomes(runs))
 
     def run_in_a_row(self, runs, expected, after=lambda i: None):
@@ -457,8 +481,9 @@ class ErrorReportTest(PageCase):
         self.assertEqual(self.element('ErrorTitle').text, 'talovir')
         self.assertEqual(self.element('ErrorText').get_property('textContent'),
                          '"abc" is an invalid float.' + DIALOG_TAIL)
-        buttons = dialog.find_elements(By.TAG_NAME, 'button')
+        buttons = dialog.find_elements(By.CSS_SELECTOR, '.buttons button')
         self.assertEqual([b.text for b in buttons], ['OK', 'Cancel'])
+        self.assertEqual(self.element('ErrorClose').accessible_name, 'Close')
         self.assertEqual(self.active_id(), 'ErrorOk', 'OK is the default')
         self.assertTrue(self.element('Screen').get_property('inert'), 'the window waits')
         self.assertEqual(self.captions(), RESULTS)
@@ -511,7 +536,7 @@ class ErrorReportTest(PageCase):
         self.assertEqual(self.element('ErrorText').get_property('textContent'),
                          '"' + markup + '" is an invalid float.' + DIALOG_TAIL)
         self.assertEqual(self.driver.execute_script(
-            "return document.querySelectorAll('#ErrorDialog *').length"), 9,
+            "return document.querySelectorAll('#ErrorDialog *').length"), 10,
             'the dialog holds only its own elements')
         self.assertEqual(self.driver.execute_script("return document.images.length"), 0)
         with self.assertRaises(NoAlertPresentException):
@@ -522,7 +547,7 @@ class ErrorReportTest(PageCase):
 
 
 class PageFilesTest(PageCase):
-    """Only the page's own files, no markup written from text, the scaled window."""
+    """Only the page's own files, and no markup written from text."""
 
     def test_the_page_loads_only_its_own_files(self):
         self.set_fields(WORKED_EXAMPLE)
@@ -549,27 +574,6 @@ class PageFilesTest(PageCase):
         self.assertTrue(sources)
         for path in sources:
             self.assertIsNone(forbidden.search(path.read_text(errors='replace')), str(path))
-
-    def test_a_small_viewport_scales_the_window_and_keeps_the_plot_sharp(self):
-        try:
-            self.browser.size(400, 700)
-            self.open()
-            left, top, width, height = self.driver.execute_script(
-                "const r = document.getElementById('Form1').getBoundingClientRect();"
-                "return [r.left, r.top, r.width, r.height];")
-            self.assertEqual((left, top), (0, 0))
-            self.assertAlmostEqual(width, 400, delta=0.5)
-            self.assertAlmostEqual(height, 429 * 400 / 803, delta=0.5)
-            self.assertEqual(self.driver.execute_script(
-                "return getComputedStyle(document.getElementById('Image1')).imageRendering"),
-                'pixelated')
-            self.assertEqual(self.driver.execute_script(
-                'return document.documentElement.scrollWidth'), 400, 'no sideways scrolling')
-            self.set_fields(WORKED_EXAMPLE)
-            self.press_start()
-            self.assertOutcome(reference_outcomes([WORKED_EXAMPLE])[0], 'scaled')
-        finally:
-            self.browser.size(1024, 700)
 
 
 class LocaleTest(unittest.TestCase):
@@ -741,10 +745,22 @@ def main():
     parser.add_argument('--reference', required=True, help='talovir_web_reference')
     parser.add_argument('--sources', required=True, help="the page's sources (web/)")
     parser.add_argument('--screenshot', help="where to save the window after the worked example")
+    parser.add_argument('--phone-screenshot',
+                        help='where to save a 390 x 844 phone after the worked example')
     parser.add_argument('--chromium', default=shutil.which('chromium') or '/usr/bin/chromium')
     parser.add_argument('--chromedriver',
                         default=shutil.which('chromedriver') or '/usr/bin/chromedriver')
+    parser.add_argument('--node-modules', help="npm's packages of tests/web/package.json")
+    parser.add_argument('--firefox', default='/usr/lib/firefox-esr/firefox-esr')
+    parser.add_argument('--webkit', default='/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser')
     ARGS, rest = parser.parse_known_args()
+    # The other suites share this module's helpers and ARGS: under its own name, not a copy.
+    sys.modules['page_test'] = sys.modules[__name__]
+    import engines_test
+    import layout_test
+    for module in (layout_test, engines_test):
+        globals().update({name: value for name, value in vars(module).items()
+                          if isinstance(value, type) and issubclass(value, unittest.TestCase)})
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
 

@@ -2,38 +2,55 @@
 // shell in this thread (talovir-shell.js). The markup is made from the layout table; this
 // module gives it the desktop's behaviour: focus and Tab order, the start button, the
 // run's outcome, the error report and the end of the program.
-import TalovirShell from './talovir-shell.js';
+import { kAnswerCancel, kAnswerOk, kNoSeparator } from './shell_constants.js';
 
 const form = document.getElementById('Form1');
 const stage = document.getElementById('Screen');
 const image = document.getElementById('Image1');
+const runStatus = document.getElementById('RunStatus');
 const progress = document.getElementById('RunProgress');
+const progressText = document.getElementById('RunProgressText');
 const dialog = document.getElementById('ErrorDialog');
 const dialogTitle = document.getElementById('ErrorTitle');
 const dialogText = document.getElementById('ErrorText');
 const okButton = document.getElementById('ErrorOk');
 const cancelButton = document.getElementById('ErrorCancel');
+const closeButton = document.getElementById('ErrorClose');
 const endedNotice = document.getElementById('Ended');
+const startingNotice = document.getElementById('Starting');
 const button = form.querySelector('button');
 const fields = [...form.querySelectorAll('input')];
 const results = [...form.querySelectorAll('.result')];
-// The controls that take focus, in the table's tab order (tabindex counts from 1).
-const tabStops = [...form.querySelectorAll('[tabindex]')]
-  .filter((control) => control.tabIndex > 0)
-  .sort((a, b) => a.tabIndex - b.tabIndex);
-
-const kAnswerOk = 1;
-const kAnswerCancel = 2;
-const kNoSeparator = 0x110000;  // an empty symbol: a separator found in no text
+// The controls that take focus: the document is written in the table's tab order.
+const tabStops = [...form.querySelectorAll('input, button')];
 
 let ended = false;
 let busy = false;
 
+// Whatever stops the page while it starts is said in the page.
+function startFailed(error) {
+  startingNotice.textContent =
+    `talovir could not start in this browser: ${error?.message ?? String(error)}`;
+  startingNotice.setAttribute('role', 'alert');
+  startingNotice.hidden = false;
+}
+
+// The browser's language, or its default where Intl refuses the tag (WebKit under the C
+// locale reports "C").
+function numberFormat() {
+  const options = { useGrouping: true };
+  try {
+    return new Intl.NumberFormat(navigator.language, options);
+  } catch (error) {
+    if (!(error instanceof RangeError)) throw error;
+    return new Intl.NumberFormat(undefined, options);
+  }
+}
+
 // The decimal and digit-grouping symbols of the browser's language, read once at start:
 // the first character of each, or none where the language has no such symbol.
 function readSeparators() {
-  const parts = new Intl.NumberFormat(navigator.language, { useGrouping: true })
-    .formatToParts(1234567.5);
+  const parts = numberFormat().formatToParts(1234567.5);
   const symbol = (type) => parts.find((part) => part.type === type)?.value ?? '';
   const first = (text) => (text.length > 0 ? text.codePointAt(0) : kNoSeparator);
   return { decimal: first(symbol('decimal')), thousand: first(symbol('group')) };
@@ -43,7 +60,11 @@ function readSeparators() {
 // page lives.
 const worker = new Worker(new URL('run_worker.js', import.meta.url), { type: 'module' });
 let finishRun = null;
-worker.postMessage({ type: 'start', ...readSeparators() });
+try {
+  worker.postMessage({ type: 'start', ...readSeparators() });
+} catch (error) {
+  startFailed(error);
+}
 // A worker that fails (its files do not load, the core gives up) ends the run it had with
 // that error, or reports it where no run was waiting.
 function workerFailed(message) {
@@ -60,18 +81,23 @@ worker.addEventListener('error', (event) => {
   workerFailed(event.message || 'The run could not be started');
 });
 
-// The application shell: the shared error report, with the dialog below.
-const shell = TalovirShell({
-  showMessageBox: showErrorDialog,
-  // Halt: the program ends here, wherever the report was.
-  quit: (status, toThrow) => {
-    end();
-    throw toThrow;
-  },
-}).then((module) => {
-  if (module._Startup() !== 0) end();
-  return module;
-});
+// The application shell: the shared error report, with the dialog below. Loaded here, not
+// imported, so that a shell that does not load is said in the page.
+const shell = import('./talovir-shell.js')
+  .then(({ default: TalovirShell }) => TalovirShell({
+    showMessageBox: showErrorDialog,
+    // Halt: the program ends here, wherever the report was.
+    quit: (status, toThrow) => {
+      end();
+      throw toThrow;
+    },
+  }))
+  .then((module) => {
+    if (module._Startup() !== 0) end();
+    if (startingNotice.getAttribute('role') !== 'alert') startingNotice.hidden = true;
+    return module;
+  });
+shell.catch(startFailed);
 
 function isExit(error) {
   return error !== null && typeof error === 'object' && error.name === 'ExitStatus';
@@ -80,7 +106,12 @@ function isExit(error) {
 // Hands an error to the application's report. Resolves when it is over with OK.
 async function reportError(message) {
   if (ended) return;
-  const module = await shell;
+  let module;
+  try {
+    module = await shell;
+  } catch {
+    return;  // said in the page already
+  }
   const size = module.lengthBytesUTF8(message) + 1;
   const text = module._malloc(size);
   module.stringToUTF8(message, text, size);
@@ -105,7 +136,8 @@ window.addEventListener('unhandledrejection', (event) => {
   reportError(event.reason instanceof Error ? event.reason.message : String(event.reason));
 });
 
-// The modal error dialog: title, text, OK (the default, Alt+O) and Cancel (Escape).
+// The modal error dialog: title, text, OK (the default, Enter, Alt+O), Cancel (Escape) and
+// the close button, which answers Cancel. Its keys work wherever in it a click went.
 function showErrorDialog(text, caption) {
   return new Promise((resolve) => {
     const returnFocus = document.activeElement;
@@ -113,11 +145,21 @@ function showErrorDialog(text, caption) {
     dialogText.textContent = text;
     stage.inert = true;
     dialog.hidden = false;
+    dialog.showModal();
     okButton.focus();
+    let answered = false;
     const answer = (value) => {
-      dialog.removeEventListener('keydown', onKey);
+      if (answered) return;
+      answered = true;
+      document.removeEventListener('keydown', onKey, true);
+      dialog.removeEventListener('mousedown', keepFocus);
+      dialog.removeEventListener('cancel', onCancelEvent);
+      dialog.removeEventListener('close', onCancel);
       okButton.removeEventListener('click', onOk);
       cancelButton.removeEventListener('click', onCancel);
+      closeButton.removeEventListener('click', onCancel);
+      if (ended) return;  // the program ended meanwhile: nothing waits for an answer
+      if (dialog.open) dialog.close();
       dialog.hidden = true;
       stage.inert = false;
       if (returnFocus instanceof HTMLElement) returnFocus.focus();
@@ -125,6 +167,17 @@ function showErrorDialog(text, caption) {
     };
     const onOk = () => answer(kAnswerOk);
     const onCancel = () => answer(kAnswerCancel);
+    const onCancelEvent = (event) => {
+      event.preventDefault();
+      onCancel();
+    };
+    // A press on its text, its title or the dimmed page around it keeps the focus on its
+    // buttons.
+    const keepFocus = (event) => {
+      if (!(event.target instanceof Element) || !event.target.closest('button')) {
+        event.preventDefault();
+      }
+    };
     const onKey = (event) => {
       if (event.key === 'Escape') {
         event.preventDefault();
@@ -132,18 +185,25 @@ function showErrorDialog(text, caption) {
       } else if (event.altKey && (event.code === 'KeyO' || event.key.toLowerCase() === 'o')) {
         event.preventDefault();
         onOk();
-      } else if (event.key === 'Enter' && !(event.target instanceof HTMLButtonElement)) {
+      } else if (event.key === 'Enter') {
+        // The focused button, OK wherever else the focus is; not left to the browser, which
+        // may activate a button on keypress, or not at all.
         event.preventDefault();
-        onOk();
+        if (document.activeElement === cancelButton) onCancel();
+        else onOk();
       } else if (event.key === 'Tab') {
-        // Focus stays in the dialog.
+        // Focus stays on the two buttons, as in the desktop's message box.
         event.preventDefault();
         (document.activeElement === okButton ? cancelButton : okButton).focus();
       }
     };
-    dialog.addEventListener('keydown', onKey);
+    document.addEventListener('keydown', onKey, true);
+    dialog.addEventListener('mousedown', keepFocus);
+    dialog.addEventListener('cancel', onCancelEvent);
+    dialog.addEventListener('close', onCancel);
     okButton.addEventListener('click', onOk);
     cancelButton.addEventListener('click', onCancel);
+    closeButton.addEventListener('click', onCancel);
   });
 }
 
@@ -153,32 +213,62 @@ function end() {
   ended = true;
   worker.terminate();
   stage.inert = true;
+  if (dialog.open) dialog.close();
   dialog.hidden = true;
   form.removeAttribute('aria-busy');
   document.documentElement.classList.add('ended');
+  startingNotice.hidden = true;
   endedNotice.hidden = false;
 }
 
 // While a run is in the worker the window takes no input; focus comes back where it was.
 let focusBeforeRun = null;
+let runStarted = 0;
 function setBusy(on) {
   busy = on;
-  if (on) focusBeforeRun = document.activeElement;
+  if (on) {
+    focusBeforeRun = document.activeElement;
+    runStarted = performance.now();
+  }
   for (const control of tabStops) control.inert = on;
   form.setAttribute('aria-busy', String(on));
   if (!on) {
+    runStatus.hidden = true;
     progress.hidden = true;
     progress.value = 0;
     if (focusBeforeRun instanceof HTMLElement) focusBeforeRun.focus();
   }
 }
 
+// "42 %, about 1 min 5 s left": the time left from the rate so far.
+function progressWords(share) {
+  const percent = `${Math.floor(share * 100)} %`;
+  const elapsed = (performance.now() - runStarted) / 1000;
+  if (share <= 0 || elapsed < 0.25) return percent;  // too soon for a rate
+  const left = Math.max(1, Math.ceil(elapsed * (1 - share) / share));
+  const minutes = Math.floor(left / 60);
+  const time = minutes > 0 ? `${minutes} min ${left % 60} s` : `${left} s`;
+  return `${percent}, about ${time} left`;
+}
+
+// The bar and its words stand over the middle of the plot, wherever the plot is.
+function placeProgress() {
+  if (runStatus.hidden) return;
+  const plot = image.getBoundingClientRect();
+  const screen = stage.getBoundingClientRect();
+  runStatus.style.left = `${plot.left - screen.left + (plot.width - runStatus.offsetWidth) / 2}px`;
+  runStatus.style.top = `${plot.top - screen.top + (plot.height - runStatus.offsetHeight) / 2}px`;
+}
+
 function showProgress(share) {
   if (!busy) return;
+  const words = progressWords(share);
   progress.value = share;
+  progress.setAttribute('aria-valuetext', words);
+  progressText.textContent = words;
   progress.hidden = false;
-  progress.style.left = `${image.offsetLeft + (image.offsetWidth - progress.offsetWidth) / 2}px`;
-  progress.style.top = `${image.offsetTop + (image.offsetHeight - progress.offsetHeight) / 2}px`;
+  runStatus.hidden = false;
+  placeProgress();
 }
 
 function runInWorker() {
@@ -192,16 +282,33 @@ function runInWorker() {
   });
 }
 
+// What a screen reader says of each result and of the plot: the result with its model's
+// heading and caption ("Неграниченный рост, Xn= 16"), and the plot with all five.
+let hasPicture = false;
+function nameResults() {
+  const text = (id) => document.getElementById(id).textContent.trim().replace(/\s+/g, ' ');
+  const names = results.map((label) => {
+    const name = `${text(label.dataset.heading)}, ${text(label.dataset.caption)} ${label.textContent}`;
+    label.setAttribute('aria-label', name);
+    return name;
+  });
+  image.setAttribute('aria-label', hasPicture
+    ? `График: пять кривых моделей. ${names.join('; ')}`
+    : 'График: пусто, расчёта ещё не было');
+}
+
 // What the run left, as the desktop window shows it after its repaint.
 function showOutcome({ picture, captions }) {
   if (picture) {
     const pixels = new ImageData(new Uint8ClampedArray(picture.bytes), picture.width,
                                  picture.height);
     image.getContext('2d').putImageData(pixels, 0, 0);
+    hasPicture = true;
   }
   for (const [id, caption] of Object.entries(captions)) {
     document.getElementById(id).textContent = caption;
   }
+  nameResults();
 }
 
 // The click handler of the start button: the population run.
@@ -217,7 +324,7 @@ async function Button1Click() {
 
 button.addEventListener('click', Button1Click);
 
-// Tab and Shift+Tab go round the table's tab stops and nowhere else.
+// Tab and Shift+Tab go round the window's tab stops and nowhere else.
 document.addEventListener('keydown', (event) => {
   if (event.key !== 'Tab' || event.altKey || event.ctrlKey || event.metaKey) return;
   if (ended || !dialog.hidden) return;
@@ -237,15 +344,18 @@ form.addEventListener('mousedown', (event) => {
   }
 });
 
-// The window keeps its layout; where the viewport is smaller it is scaled as a whole.
-function fitToViewport() {
-  const scale = Math.min(1, window.innerWidth / form.offsetWidth,
-                         window.innerHeight / form.offsetHeight);
-  stage.style.setProperty('--scale', String(scale));
+// The plot pixel for pixel where each of its pixels gets a device pixel at least; smaller,
+// smoothed, so that no pixel (a frame edge, a curve) drops out.
+function fitPlot() {
+  const shown = image.getBoundingClientRect().width * window.devicePixelRatio;
+  image.classList.toggle('smooth', shown < image.width);
+  placeProgress();
 }
-window.addEventListener('resize', fitToViewport);
-fitToViewport();
+window.addEventListener('resize', fitPlot);
+new ResizeObserver(fitPlot).observe(image);
+fitPlot();
 
+nameResults();
 tabStops[0].focus();
 
 // The page's files, kept for use without a network.

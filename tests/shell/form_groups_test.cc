@@ -1,0 +1,69 @@
+#include "shell/form_groups.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "shell/control_roles.h"
+
+namespace {
+
+const TControlRow& Row(std::string_view name) {
+  for (const TControlRow& row : kForm1Controls) {
+    if (row.Name == name) return row;
+  }
+  ADD_FAILURE() << "no control " << name;
+  return kForm1Controls[0];
+}
+
+// Every control of the window stands whole in a group, and each group holds some.
+TEST(FormGroups, EveryControlBelongsToAGroup) {
+  for (const TControlGroup& group : kForm1Groups) {
+    int members = 0;
+    for (const TControlRow& row : kForm1Controls) {
+      const TControlGroup* of = GroupOfControl(row);
+      ASSERT_NE(of, nullptr) << row.Name << " lies in no group";
+      if (of == &group) ++members;
+    }
+    EXPECT_GT(members, 0) << group.Name;
+  }
+  EXPECT_STREQ(GroupOfControl(Row("Panel1"))->Name, "Panel") << "not StartValues, its overlap";
+  EXPECT_STREQ(GroupOfControl(Row("Label23"))->Name, "LimitedGrowthHarvested");
+  EXPECT_STREQ(GroupOfControl(Row("Button1"))->Name, "StartValues");
+}
+
+// Group after group, each in creation order: the tab stops come in tab order, so a document
+// written this way needs no tab index.
+TEST(FormGroups, GroupByGroupTheTabStopsComeInTabOrder) {
+  std::string order;
+  for (const TControlGroup& group : kForm1Groups) {
+    for (const TControlRow& row : kForm1Controls) {
+      if (GroupOfControl(row) == &group && row.TabOrder >= 0) order += std::string(row.Name) + " ";
+    }
+  }
+  EXPECT_EQ(order, "EditA EditB EditC EditD EditF EditG EditX EditY EditN Button1 ");
+}
+
+// A heading is a label of its own group; a result's caption stands left of it on its row
+// and in its group, which is the group of its model's heading.
+TEST(FormGroups, HeadingsAndCaptionsShareTheirResultsGroup) {
+  int headed = 0;
+  for (const TControlRow& row : kForm1Controls) {
+    const auto result = ResultLabelOfControl(row.Name);
+    if (!result) continue;
+    const TControlRow& caption = Row(CaptionOfResultLabel(*result));
+    EXPECT_EQ(caption.Kind, TControlKind::Label) << caption.Name;
+    EXPECT_EQ(GroupOfControl(caption), GroupOfControl(row)) << caption.Name;
+    EXPECT_LT(caption.Bounds.Left, row.Bounds.Left) << caption.Name;
+    EXPECT_LE(std::abs(caption.Bounds.Top - row.Bounds.Top), 1) << caption.Name;
+    const std::string heading = GroupOfControl(row)->Heading;
+    ASSERT_FALSE(heading.empty()) << row.Name << "'s group has a model";
+    EXPECT_EQ(GroupOfControl(Row(heading)), GroupOfControl(row)) << heading;
+    ++headed;
+  }
+  EXPECT_EQ(headed, 5);
+}
+
+}  // namespace
