@@ -12,6 +12,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# GCC 12 for aarch64 takes std::string's operator+ on a short literal, inlined, for an
+# overlapping memcpy (-Wrestrict, a false positive inside libstdc++ that GoogleTest, Boost
+# and the tests reach); the x86-64 build, where it stays quiet, keeps the warning.
+string(APPEND CMAKE_CXX_FLAGS_INIT " -Wno-restrict")
 
 # The emulator by its full path: tests that start a program (a death test starting its own
 # binary again, a smoke test starting talovir) exec it, and exec does not search PATH.
