@@ -26,6 +26,31 @@ TALOVIR_WEB_TEST_PACKAGES=(emscripten chromium chromium-driver python3-selenium
 # which conflicts with Debian's npm).
 command -v npm >/dev/null || TALOVIR_WEB_TEST_PACKAGES+=(npm)
 
+# 64-bit ARM Linux: the cross compiler and qemu-user, and through Debian multiarch the arm64
+# Qt with its X11 platform plugin and Xlib (the smoke test's window closer); the tools of the
+# install test in an arm64 root (debootstrap, and the static emulator for its second stage,
+# unpacked apart since qemu-user-static conflicts with qemu-user-binfmt).
+TALOVIR_ARM64_PACKAGES=(
+  g++-aarch64-linux-gnu qemu-user
+  qt6-base-dev:arm64 qt6-qpa-plugins:arm64 libgl-dev:arm64 libx11-dev:arm64
+)
+TALOVIR_ARM64_INSTALL_TEST_PACKAGES=(debootstrap)
+# The whole program and its tests for arm64 (scripts/arm64-test), in build/arm64.
+TALOVIR_ARM64_TREE_OPTIONS=(-DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/aarch64-linux-gnu.cmake"
+  -DCMAKE_BUILD_TYPE=Release -DTALOVIR_GTEST_SOURCE_DIR=/usr/src/googletest)
+
+# Adds a foreign architecture to dpkg (multiarch) before its packages are installed:
+# talovir_add_architecture arm64. Its package lists come with talovir_install's apt-get update.
+talovir_add_architecture() {
+  dpkg --print-foreign-architectures | grep -qx "$1" && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "talovir needs Debian's $1 packages beside the host's. Add the architecture with:" >&2
+    echo "  sudo dpkg --add-architecture $1 && sudo apt-get update" >&2
+    exit 1
+  fi
+  dpkg --add-architecture "$1"
+}
+
 # Installs the missing packages: with apt-get as root, otherwise names the one command to run.
 talovir_install() {
   local missing=() extra=("$@") package

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build tree, unpacks it into a staging folder and
-# checks its file list and that it names what the program needs at run time.
+# checks its file list, that its architecture is the machine the program inside is built
+# for, and that it names what the program needs at run time.
 set -euo pipefail
 build="$1"
 work="$(mktemp -d)"
@@ -26,6 +27,16 @@ if [ "$actual" != "$expected" ]; then
   diff <(echo "$expected") <(echo "$actual") >&2 || true
   exit 1
 fi
+# Debian's architecture name for each machine that file(1) reads from an ELF header.
+declare -A architecture_of_machine=([x86-64]=amd64 ["ARM aarch64"]=arm64)
+machine="$(file -b "$work/staging/usr/bin/talovir" | cut -d, -f2 | sed 's/^ //')"
+architecture="$(dpkg-deb --field "$package" Architecture)"
+if [ "$architecture" != "${architecture_of_machine[$machine]:-unknown}" ]; then
+  echo "Architecture: $architecture, but the program is built for $machine" >&2
+  exit 1
+fi
+[[ "$(basename "$package")" == *_"$architecture".deb ]] ||
+  { echo "$(basename "$package") is not named for $architecture" >&2; exit 1; }
 depends="$(dpkg-deb --field "$package" Depends)"
 echo "Depends: $depends"
 for needed in qt6-qpa-plugins fonts-dejavu-core libqt6widgets6 libqt6gui6 libqt6core6 libc6; do

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Starts the real program on a virtual X display with the xcb platform, as a desktop would,
 # finds its window by caption, checks its icon, closes it and expects exit code 0.
+# TALOVIR_EMULATOR, if set, is the command that starts a program of another machine.
 set -euo pipefail
 program="$1"
 close_window="$2"
+read -r -a emulator <<<"${TALOVIR_EMULATOR:-}"
 
 unset QT_QPA_PLATFORM
 exec {display_fd}<> <(:)
@@ -13,9 +15,9 @@ trap 'kill "$xvfb" 2>/dev/null || true' EXIT
 read -r -t 20 -u "$display_fd" display_number
 export DISPLAY=":$display_number"
 
-"$program" &
+${emulator[@]+"${emulator[@]}"} "$program" &
 talovir=$!
-icons=$("$close_window" "Таловир" 20)
+icons=$(${emulator[@]+"${emulator[@]}"} "$close_window" "Таловир" 20)
 echo "$icons"
 for size in 256 128 64 48 32 16; do
   grep -q " ${size}x${size}" <<<"$icons" || { echo "no ${size}x${size} icon" >&2; exit 1; }
