@@ -16,6 +16,16 @@ if(TALOVIR_SANITIZE)
   target_link_options(talovir_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# WebAssembly: the exceptions of cmake/wasm32-emscripten.cmake, chosen per target (every
+# target from here down, GoogleTest's included), and the project's own options.
+if(EMSCRIPTEN)
+  set(exceptions
+    "$<IF:$<BOOL:$<TARGET_PROPERTY:TALOVIR_ASYNCIFY>>,${TALOVIR_ASYNCIFY_EXCEPTIONS},${TALOVIR_WASM_EXCEPTIONS}>")
+  add_compile_options(${exceptions})
+  add_link_options(${exceptions})
+  target_compile_options(talovir_options INTERFACE ${TALOVIR_WASM_COMPILE_OPTIONS})
+endif()
+
 # Declares a module library: talovir_module(name [SOURCES ...] DEPENDS ...); one without
 # sources is headers only. Which module may include which is held by the layers test
 # (tests/layers.cmake).
