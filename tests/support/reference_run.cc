@@ -4,9 +4,9 @@
 
 #include "model/plot_geometry.h"
 #include "numeric/extended/extended.h"
-#include "numeric/text/float_to_str.h"
 #include "numeric/round.h"
 #include "numeric/store_double.h"
+#include "numeric/text/float_to_str.h"
 #include "numeric/text/str_to_int.h"
 #include "numeric/text/text_to_float.h"
 

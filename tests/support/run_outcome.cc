@@ -33,7 +33,8 @@ std::string FirstDifference(const TRunOutcome& a, const TRunOutcome& b) {
   for (std::size_t i = 0; i < a.Pixels.size(); ++i) {
     if (a.Pixels[i] != b.Pixels[i]) {
       const std::size_t pixel = i / 3;
-      return "pixel " + std::to_string(pixel % kPlotWidth) + "," + std::to_string(pixel / kPlotWidth);
+      return "pixel " + std::to_string(pixel % kPlotWidth) + "," +
+             std::to_string(pixel / kPlotWidth);
     }
   }
   if (!(a.PenColor == b.PenColor) || a.PenWidth != b.PenWidth) return "pen";
