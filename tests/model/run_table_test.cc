@@ -1,7 +1,7 @@
 // The table of whole runs made on x86-64 by the step-by-step reference with the x87 unit
 // (tests/model/run_table.inc): on every machine, with whichever Extended it has, the
-// program must draw and write each row's picture, labels and fault, and the recurrences
-// stepped alone must end on each row's bits.
+// program must draw and write each row's picture, labels and fault; with the software
+// type, the recurrences stepped alone must end on each row's bits.
 #include "tests/support/run_table.h"
 
 #include <gtest/gtest.h>
