@@ -26,7 +26,7 @@ TEST(Exceptions, FaultsCarryTheirMessagesUnderTheirBases) {
       {[] { throw EOverflow(); }, "Floating point overflow", IsA<EMathError>, true},
       {[] { throw EDivByZero(); }, "Division by zero", IsA<EInterror>, true},
       {[] { throw EConvertError("\"x\" is an invalid float"); }, "\"x\" is an invalid float",
-       IsA<Exception>, false},
+       IsA<EConvertError>, false},  // under Exception alone: caught as one below
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.Message);
