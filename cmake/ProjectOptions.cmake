@@ -16,12 +16,30 @@ if(TALOVIR_SANITIZE)
   target_link_options(talovir_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# Declares a module library: talovir_module(name SOURCES ... DEPENDS ...).
+# WebAssembly: the exceptions of cmake/wasm32-emscripten.cmake, chosen per target (every
+# target from here down, GoogleTest's included), and the project's own options.
+if(EMSCRIPTEN)
+  set(exceptions
+    "$<IF:$<BOOL:$<TARGET_PROPERTY:TALOVIR_ASYNCIFY>>,${TALOVIR_ASYNCIFY_EXCEPTIONS},${TALOVIR_WASM_EXCEPTIONS}>")
+  add_compile_options(${exceptions})
+  add_link_options(${exceptions})
+  target_compile_options(talovir_options INTERFACE ${TALOVIR_WASM_COMPILE_OPTIONS})
+endif()
+
+# Declares a module library: talovir_module(name [SOURCES ...] DEPENDS ...); one without
+# sources is headers only. Which module may include which is held by the layers test
+# (tests/layers.cmake).
 function(talovir_module name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC talovir_options ${ARG_DEPENDS})
+  if(ARG_SOURCES)
+    add_library(${name} STATIC ${ARG_SOURCES})
+    set(scope PUBLIC)
+  else()
+    add_library(${name} INTERFACE)
+    set(scope INTERFACE)
+  endif()
+  target_include_directories(${name} ${scope} ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} ${scope} talovir_options ${ARG_DEPENDS})
 endfunction()
 
 # WebAssembly programs that node runs (the tests, the benchmark): compiled at once, since

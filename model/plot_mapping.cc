@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "numeric/extended/extended.h"
-#include "numeric/text/float_to_str.h"
 #include "numeric/round.h"
+#include "numeric/text/float_to_str.h"
 
 std::int32_t PointX(std::int32_t I) {
   const std::int64_t x = std::int64_t{kPixelsPerStep} * I - kPixelsPerStep;
@@ -13,17 +13,17 @@ std::int32_t PointX(std::int32_t I) {
 }
 
 std::int32_t PointY(double v) {
-  const std::int64_t r = Round(Extended{v} * 25);
-  // 275 - r, clamped, without overflowing 64 bits.
-  if (r > 275 - std::int64_t{INT32_MIN}) return INT32_MIN;
-  if (r < 275 - std::int64_t{INT32_MAX}) return INT32_MAX;
-  return static_cast<std::int32_t>(275 - r);
+  const std::int64_t r = Round(Extended{v} * kPixelsPerUnit);
+  // kZeroY - r, clamped, without overflowing 64 bits.
+  if (r > kZeroY - std::int64_t{INT32_MIN}) return INT32_MIN;
+  if (r < kZeroY - std::int64_t{INT32_MAX}) return INT32_MAX;
+  return static_cast<std::int32_t>(kZeroY - r);
 }
 
 bool PointYFails(double v) {
   // Round refuses 25 v from 2^63 - 1/2 (a tie that goes up to 2^63) and below -2^63.
   constexpr Extended kTwo63 = Extended{0x1p63};
-  const Extended t = Extended{v} * 25;
+  const Extended t = Extended{v} * kPixelsPerUnit;
   return !(t < kTwo63 - Extended{0.5} && t >= -kTwo63);
 }
 

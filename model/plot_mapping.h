@@ -3,12 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "plot/canvas.h"
+#include "model/plot_geometry.h"
 
-// Where the model's values land on the 500 x 300 plot: 25 pixels a step, 25 pixels a unit,
-// value 0 on y = 275.
-inline constexpr TPoint kPenStart{0, 250};
-inline constexpr int kPixelsPerStep = 25;
+// Where the model's values land on the plot (model/plot_geometry.h), and the curves' pen.
 inline constexpr std::int32_t kCurvePenWidth = 3;
 
 // x of step I's point, 25 I - 25. Beyond the 32-bit range it stays at the largest x, off

@@ -7,7 +7,7 @@
 #include "numeric/text/text_to_float.h"
 
 namespace {
-inline constexpr TPoint kFrameEnd{500, 300};
+inline constexpr TPoint kFrameEnd{kPlotWidth, kPlotHeight};
 
 double ReadFloat(const TRunWindow& window, TField field) {
   return StoreDouble(StrToFloat(window.FieldText(field)));

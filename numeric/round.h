@@ -4,6 +4,6 @@
 
 #include "numeric/extended/extended.h"
 
-// The integer nearest to t, ties to even; never negative zero. Raises EInvalidOp when the
-// rounded value lies outside the signed 64-bit range.
+// The integer nearest to t, ties to even. Raises EInvalidOp when the rounded value lies
+// outside the signed 64-bit range.
 std::int64_t Round(Extended t);

@@ -12,15 +12,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "shell/error_dialog_metrics.h"
 #include "shell/message_box.h"
 
 namespace {
-constexpr int kTextWidth = 420;
-constexpr double kMostOfScreenHeight = 0.6;
-// Beyond this length (a pasted field text) lines break anywhere: looking for word
-// boundaries in one long word would keep the dialog from opening for seconds.
-constexpr qsizetype kLongText = 4096;
-
 // The text, read-only and plain: as tall as it needs, up to most of the screen, so that the
 // buttons stay in reach however long a pasted field text is; longer text scrolls.
 QTextEdit* CreateTextView(const QString& text, QWidget* parent) {
@@ -30,17 +25,18 @@ QTextEdit* CreateTextView(const QString& text, QWidget* parent) {
   view->setAcceptRichText(false);
   view->setPlainText(text);
   view->setFrameShape(QFrame::NoFrame);
-  view->setWordWrapMode(text.size() > kLongText ? QTextOption::WrapAnywhere
-                                                : QTextOption::WrapAtWordBoundaryOrAnywhere);
+  view->setWordWrapMode(static_cast<std::size_t>(text.size()) > kErrorTextLong
+                            ? QTextOption::WrapAnywhere
+                            : QTextOption::WrapAtWordBoundaryOrAnywhere);
   view->viewport()->setAutoFillBackground(false);
 
-  view->document()->setTextWidth(kTextWidth);
+  view->document()->setTextWidth(kErrorTextWidth);
   const int needed = static_cast<int>(std::ceil(view->document()->size().height()));
-  const int most =
-      static_cast<int>(parent->screen()->availableGeometry().height() * kMostOfScreenHeight);
+  const int most = static_cast<int>(parent->screen()->availableGeometry().height() *
+                                    kErrorTextMostOfScreenHeight);
   const int scroll_bar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  view->setFixedSize(kTextWidth + scroll_bar, std::min(needed, most));
+  view->setFixedSize(kErrorTextWidth + scroll_bar, std::min(needed, most));
   return view;
 }
 }  // namespace

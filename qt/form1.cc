@@ -3,14 +3,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <array>
+#include <cstddef>
 #include <limits>
-#include <map>
 
 #include "model/population_run.h"
 #include "qt/image_view.h"
 #include "qt/panel.h"
 #include "shell/control_roles.h"
 #include "shell/form_layout.h"
+#include "shell/tab_order.h"
 
 TForm1* Form1 = nullptr;
 
@@ -48,8 +50,9 @@ TForm1::TForm1(TEventGuard guard, QWidget* parent) : QWidget(parent), guard_(std
 }
 
 void TForm1::CreateControls() {
-  std::map<int, QWidget*> tab_stops;
-  for (const TControlRow& row : kForm1Controls) {
+  std::array<QWidget*, kForm1Controls.size()> controls{};
+  for (std::size_t i = 0; i < kForm1Controls.size(); ++i) {
+    const TControlRow& row = kForm1Controls[i];
     const QString text = QString::fromUtf8(row.Text);
     QWidget* control = nullptr;
     switch (row.Kind) {
@@ -81,10 +84,11 @@ void TForm1::CreateControls() {
     control->setObjectName(QString::fromUtf8(row.Name));
     control->setGeometry(row.Bounds.Left, row.Bounds.Top, row.Bounds.Width, row.Bounds.Height);
     if (row.Kind == TControlKind::Label) control->adjustSize();  // sizes itself to its text
-    if (row.TabOrder >= 0) tab_stops[row.TabOrder] = control;
+    controls[i] = control;
   }
-  for (auto it = tab_stops.begin(); std::next(it) != tab_stops.end(); ++it) {
-    setTabOrder(it->second, std::next(it)->second);
+  // Qt walks the chain itself, both ways and round.
+  for (std::size_t k = 1; k < kTabStopCount; ++k) {
+    setTabOrder(controls[kTabStops[k - 1]], controls[kTabStops[k]]);
   }
 }
 

@@ -86,10 +86,15 @@ talovir_build() {
 talovir_build_web() {
   local dir="$ROOT/build/web"
   export NODE_PATH=/usr/share/nodejs  # emscripten's optimiser takes Debian's acorn from there
-  if [ ! -f "$dir/build.ninja" ]; then
-    # The emulator emcmake would set passes node a flag that current versions refuse.
-    emcmake cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DTALOVIR_BUILD_TESTS=OFF -DCMAKE_CROSSCOMPILING_EMULATOR=node \
+  local toolchain="$ROOT/cmake/wasm32-emscripten.cmake" fresh=()
+  # A tree made another way (by emcmake, before this toolchain file) starts afresh.
+  if [ -f "$dir/build.ninja" ] && ! grep -qs "^CMAKE_TOOLCHAIN_FILE:.*=$toolchain\$" "$dir/CMakeCache.txt"; then
+    fresh=(--fresh)
+  fi
+  if [ ! -f "$dir/build.ninja" ] || [ ${#fresh[@]} -gt 0 ]; then
+    # The toolchain file of the core's tests under node (scripts/wasm-test): the same build.
+    cmake "${fresh[@]}" -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DTALOVIR_BUILD_TESTS=OFF \
       -DTALOVIR_WEB_PACKAGE_DIR="$ROOT/build/package"
   fi
   cmake --build "$dir" --parallel ${TALOVIR_JOBS:-} "$@"

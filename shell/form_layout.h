@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "model/plot_geometry.h"
+
 // The main window's controls as data, in creation order: later controls are drawn over
 // earlier ones (so Label23 over the plot, and the plot over Label7, Label10 and Label18).
 enum class TControlKind { Label, Edit, Button, Image, Panel };
@@ -57,7 +59,7 @@ inline constexpr std::array<TControlRow, 35> kForm1Controls = {{
     {"Label20", kLabel,  {3, 336, 28, 16},     "Y1=  ", -1, ""},
     {"Label21", kLabel,  {0, 375, 24, 16},     "N=  ", -1, ""},
     {"Button1", kButton, {112, 314, 122, 47},  "ПУСК",  9, ""},
-    {"Image1",  kImage,  {280, 8, 500, 300},   "", -1, ""},
+    {"Image1",  kImage,  {280, 8, kPlotWidth, kPlotHeight}, "", -1, ""},
     {"Label22", kLabel,  {144, 161, 29, 16},   "Xn=  ", -1, ""},
     {"Label23", kLabel,  {176, 160, 41, 16},   "Label23", -1, ""},
     {"Panel1",  kPanel,  {192, 385, 498, 50},  "Panel1", -1, ""},

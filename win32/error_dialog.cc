@@ -4,19 +4,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "shell/error_dialog_metrics.h"
 #include "win32/window.h"
 
 namespace {
 constexpr int kMargin = 11;
 constexpr int kGap = 7;
-constexpr int kTextWidth = 420;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
-constexpr double kMostOfScreenHeight = 0.6;
-// Beyond this length (a pasted field text) the text is not measured and its lines are not
-// wrapped, which takes the edit control minutes for a long word: it fills the most room
-// the dialog gives it and scrolls both ways.
-constexpr std::size_t kLongText = 4096;
 
 struct TDialogData {
   const std::wstring* Text;
@@ -80,15 +75,15 @@ void Layout(HWND dialog, const TDialogData& data) {
   const RECT work = WorkArea(data.Owner != nullptr ? data.Owner : dialog);
   const int icon_size = GetSystemMetrics(SM_CXICON);
   const int scroll_bar = GetSystemMetrics(SM_CXVSCROLL);
-  const int most = static_cast<int>((work.bottom - work.top) * kMostOfScreenHeight);
+  const int most = static_cast<int>((work.bottom - work.top) * kErrorTextMostOfScreenHeight);
   // The text, the edit control's own margins and a line of slack.
-  const bool long_text = data.Text->size() > kLongText;
+  const bool long_text = data.Text->size() > kErrorTextLong;
   const int scroll_bar_height = long_text ? GetSystemMetrics(SM_CYHSCROLL) : 0;
-  const int needed = TextHeight(*data.Text, kTextWidth, !long_text) + 8 + scroll_bar_height;
+  const int needed = TextHeight(*data.Text, kErrorTextWidth, !long_text) + 8 + scroll_bar_height;
   const bool scrolls = needed > most;
   const int text_height = std::min(needed, most);
   const int text_left = kMargin + icon_size + kMargin;
-  const int text_width = kTextWidth + scroll_bar;
+  const int text_width = kErrorTextWidth + scroll_bar;
 
   CreateChild(dialog, L"STATIC", SS_ICON, nullptr, kErrorIconId,
               {kMargin, kMargin, kMargin + icon_size, kMargin + icon_size});

@@ -1,11 +1,13 @@
 #include "win32/form1.h"
 
 #include <algorithm>
-#include <map>
+#include <cstddef>
+#include <optional>
 
 #include "model/population_run.h"
 #include "shell/control_roles.h"
 #include "shell/form_layout.h"
+#include "shell/tab_order.h"
 #include "win32/utf16.h"
 
 TForm1* Form1 = nullptr;
@@ -64,7 +66,6 @@ TForm1::TForm1(TEventGuard guard) : TCustomForm(std::move(guard)) {
 
 void TForm1::CreateControls() {
   const HFONT font = MessageFont();
-  std::map<int, HWND> tab_stops;
   for (std::size_t i = 0; i < kForm1Controls.size(); ++i) {
     const TControlRow& row = kForm1Controls[i];
     const int id = kFirstControlId + static_cast<int>(i);
@@ -104,10 +105,9 @@ void TForm1::CreateControls() {
     // Later controls lie over earlier ones.
     SetWindowPos(control, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (row.Kind == TControlKind::Label) SizeLabelToText(control);
-    if (row.TabOrder >= 0) tab_stops[row.TabOrder] = control;
     controls_.push_back(control);
   }
-  for (const auto& [order, control] : tab_stops) tab_stops_.push_back(control);
+  for (const std::size_t stop : kTabStops) tab_stops_.push_back(controls_[stop]);
 }
 
 HWND TForm1::Control(std::string_view name) const {
@@ -173,15 +173,10 @@ void TForm1::Show() {
 }
 
 void TForm1::MoveFocus(bool forward) {
-  const auto current = std::find(tab_stops_.begin(), tab_stops_.end(), GetFocus());
-  const std::size_t count = tab_stops_.size();
-  std::size_t next = 0;
-  if (current != tab_stops_.end()) {
-    const auto index = static_cast<std::size_t>(current - tab_stops_.begin());
-    next = forward ? (index + 1) % count : (index + count - 1) % count;
-  } else if (!forward) {
-    next = count - 1;
-  }
+  const auto focused = std::find(tab_stops_.begin(), tab_stops_.end(), GetFocus());
+  std::optional<std::size_t> current;
+  if (focused != tab_stops_.end()) current = static_cast<std::size_t>(focused - tab_stops_.begin());
+  const std::size_t next = NextTabStop(current, forward);
   SetFocus(tab_stops_[next]);
   // A field reached from the keyboard has all its text selected, ready to be typed over.
   if (std::find(edits_.begin(), edits_.end(), tab_stops_[next]) != edits_.end()) {

@@ -13,20 +13,12 @@ namespace soft {
 inline constexpr std::uint64_t kDoubleFraction = (std::uint64_t{1} << 52) - 1;
 inline constexpr std::uint64_t kDoubleSign = std::uint64_t{1} << 63;
 
+// An infinity or a NaN (exponent field 0x7FF); FromDouble takes every other double.
 constexpr TSoftExtended FromUnusualDouble(std::uint64_t bits) {
   const bool sign = (bits >> 63) != 0;
-  const auto exponent = static_cast<std::int32_t>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & kDoubleFraction;
-  if (exponent == 0x7FF) {
-    if (fraction == 0) return Infinity(sign);
-    return Pack(sign, kExtendedMaxExponent, kIntegerBit | kQuietBit | (fraction << 11));
-  }
-  if (exponent == 0) {
-    if (fraction == 0) return Zero(sign);
-    const int shift = std::countl_zero(fraction);  // fraction * 2^-1074, normalised
-    return Pack(sign, kExtendedBias + 63 - 1074 - shift, fraction << shift);
-  }
-  return Pack(sign, exponent - 1023 + kExtendedBias, (kIntegerBit >> 11 | fraction) << 11);
+  if (fraction == 0) return Infinity(sign);
+  return Pack(sign, kExtendedMaxExponent, kIntegerBit | kQuietBit | (fraction << 11));
 }
 
 // Every double is exact in the extended format; a signalling NaN is loaded quieted.

@@ -5,7 +5,9 @@
 #include "numeric/exceptions.h"
 
 namespace {
-// Beyond this |n| the power itself would leave the extended range.
+// The conversion's rule: for |n| up to this the power is formed and applied; beyond it
+// (10^4931 would still fit the extended range) the value is zero for a zero mantissa or a
+// negative n, and an overflow otherwise, without computing a power.
 constexpr int kLargestPower = 4930;
 
 // 10^n for n = 0..kLargestPower, each formed from the one before by a rounded

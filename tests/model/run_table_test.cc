@@ -1,7 +1,7 @@
 // The table of whole runs made on x86-64 by the step-by-step reference with the x87 unit
 // (tests/model/run_table.inc): on every machine, with whichever Extended it has, the
-// program must draw and write each row's picture, labels and fault, and the recurrences
-// stepped alone must end on each row's bits.
+// program must draw and write each row's picture, labels and fault; with the software
+// type, the recurrences stepped alone must end on each row's bits.
 #include "tests/support/run_table.h"
 
 #include <gtest/gtest.h>
@@ -29,14 +29,17 @@ TEST(RunTableTest, TheProgramLeavesEachRowsLabelsFaultAndPicture) {
   }
 }
 
+#if TALOVIR_EXTENDED_IS_SOFT
+// The column was written by the step-by-step run with the x87 unit; here the same run
+// computes with the software type and must end on the same bits. (Where the x87 unit
+// computes, the byte-for-byte test below makes the column again.)
 TEST(RunTableTest, SteppingEndsOnEachRowsBits) {
   for (const TRunTableRow& row : kRunTable) {
     SCOPED_TRACE(row.What);
     EXPECT_EQ(FinalBits(row.Fields), row.FinalBits);
   }
 }
-
-#if !TALOVIR_EXTENDED_IS_SOFT
+#else
 }  // namespace
 
 // The committed file's bytes, compiled in by tests/model/CMakeLists.txt.

@@ -157,7 +157,7 @@ TEST_F(RunTest, FaultInCurveThreeLeavesItsPenForTheNextFrame) {
   // From X1 = 0 curves 1 and 2 stay at 0; the harvest curve goes to -c = 1e17, then
   // a * 1e17 = 1e309 overflows at its second update.
   const auto failed = Run({"1e292", "0", "-1e17", "1", "0", "0", "0", "1", "4"});
-  EXPECT_EQ(failed.Fault, std::string(typeid(EOverflow).name()) + ": Floating point overflow");
+  EXPECT_EQ(failed.Fault, "EOverflow: Floating point overflow");
   EXPECT_EQ(failed.Captions,
             (std::array<std::string, 5>{"0", "0", "Label23", "Label17", "Label18"}));
   EXPECT_EQ(failed.PenColor, clBlue);
@@ -201,8 +201,7 @@ TEST_F(RunTest, BadFieldsFailInReadingOrderBeforeAnythingIsDrawn) {
 TEST_F(RunTest, ResultBeyondSixtyFourBitsFailsAfterItsCurveIsDrawn) {
   // 10^16 still plots; 10^17 * 100 is outside the 64-bit range of Round.
   const auto outcome = Run({"10", "0", "0", "1", "0", "0", "1", "1", "17"});
-  EXPECT_EQ(outcome.Fault,
-            std::string(typeid(EInvalidOp).name()) + ": Invalid floating point operation");
+  EXPECT_EQ(outcome.Fault, "EInvalidOp: Invalid floating point operation");
   EXPECT_EQ(outcome.Captions[0], "Label7");
   EXPECT_EQ(outcome.PenColor, clGray);
   EXPECT_EQ(outcome.PenPos, (TPoint{400, INT32_MIN}));

@@ -328,7 +328,6 @@ TEST_F(SoftExtendedTest, EveryDoubleClassAndIntegerLoadsAlike) {
       0x7FFFFFFFFFFFFFFF,
       0x8000000000000000,
       0xFFF0000000000000,
-      0x7FFFFFFFFFFFFFFF,
       0x8000000000000001,
       0xFFFFFFFFFFFFFFFF,
   };
@@ -336,4 +335,10 @@ TEST_F(SoftExtendedTest, EveryDoubleClassAndIntegerLoadsAlike) {
 }
 
 }  // namespace
+#else
+// Said, not silent: a build with no x87 unit (aarch64, WebAssembly) has nothing to compare
+// with here; the exact model holds the software type there (soft_extended_exact_test.cc).
+TEST(SoftExtendedTest, AgreesWithTheX87Unit) {
+  GTEST_SKIP() << "no x87 unit on this machine to compare the software type with";
+}
 #endif  // TALOVIR_HAS_X87

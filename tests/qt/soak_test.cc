@@ -9,12 +9,12 @@
 #include <array>
 #include <random>
 #include <string>
-#include <typeinfo>
 
 #include "numeric/exceptions.h"
 #include "numeric/text/format_settings.h"
 #include "qt/form1.h"
 #include "qt/image_view.h"
+#include "tests/support/fault_text.h"
 #include "tests/support/reference_run.h"
 #include "tests/support/run_outcome.h"
 
@@ -122,7 +122,7 @@ class SoakTest : public ::testing::Test {
           try {
             handler();
           } catch (const Exception& e) {
-            fault = std::string(typeid(e).name()) + ": " + e.Message;
+            fault = FaultText(e);
           } catch (...) {
             fault = "not one of the program's own exceptions";
           }

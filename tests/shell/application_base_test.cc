@@ -1,5 +1,5 @@
-// The error report and the start-up handler that both front ends share, on an application
-// whose toolkit is a fake: the dialog records what it was asked to show and gives the
+// The error report and the start-up handler that the three front ends share, on an
+// application whose toolkit is a fake: the dialog records what it was asked to show and gives the
 // answer the test chose.
 #include "shell/application_base.h"
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "model/plot_geometry.h"
 #include "model/run_window.h"
 
 // The window as the run sees it, without a display: field texts to set, a canvas created
@@ -17,7 +18,7 @@ class TFakeWindow : public TRunWindow {
   void SetFields(const std::array<std::string, 9>& texts) { Fields = texts; }
   std::string FieldText(TField field) const override { return Fields[static_cast<int>(field)]; }
   TCanvas& Canvas() override {
-    if (!Plot) Plot = std::make_unique<TCanvas>(500, 300);
+    if (!Plot) Plot = std::make_unique<TCanvas>(kPlotWidth, kPlotHeight);
     return *Plot;
   }
   void SetCaption(TResultLabel label, const std::string& caption) override {

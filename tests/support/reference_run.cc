@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "model/plot_geometry.h"
 #include "numeric/extended/extended.h"
-#include "numeric/text/float_to_str.h"
 #include "numeric/round.h"
 #include "numeric/store_double.h"
+#include "numeric/text/float_to_str.h"
 #include "numeric/text/str_to_int.h"
 #include "numeric/text/text_to_float.h"
 
@@ -19,9 +20,10 @@ std::int32_t Saturate(std::int64_t v) {
 }
 
 void LineToPoint(TCanvas& canvas, std::int64_t I, double v) {
-  const std::int64_t r = Round(Extended{v} * 25);
-  const std::int64_t y = r < INT64_MIN + 276 ? INT64_MAX : 275 - r;  // 275 - r would overflow
-  canvas.LineTo(Saturate(25 * I - 25), Saturate(y));
+  const std::int64_t r = Round(Extended{v} * kPixelsPerUnit);
+  // kZeroY - r would overflow
+  const std::int64_t y = r < INT64_MIN + kZeroY + 1 ? INT64_MAX : kZeroY - r;
+  canvas.LineTo(Saturate(kPixelsPerStep * I - kPixelsPerStep), Saturate(y));
 }
 
 const TColor kColors[] = {{128, 128, 128}, {255, 0, 0}, {0, 0, 255}, {0, 128, 0}, {255, 255, 0}};
@@ -29,7 +31,7 @@ const TColor kColors[] = {{128, 128, 128}, {255, 0, 0}, {0, 0, 255}, {0, 128, 0}
 
 std::string ReferenceCurve(TCanvas& canvas, int curve, const TReferenceStart& s) {
   double X = s.X, Y = s.Y;
-  canvas.MoveTo(0, 250);
+  canvas.MoveTo(kPenStart.X, kPenStart.Y);
   canvas.Pen.Color = kColors[curve - 1];
   for (std::int64_t I = 1; I <= s.N; ++I) {  // 64 bits: I <= INT32_MAX always holds
     LineToPoint(canvas, I, curve == 5 ? Y : X);
@@ -75,7 +77,7 @@ void ReferenceRun(TRunWindow& w) {
 
   TCanvas& canvas = w.Canvas();
   canvas.Brush.Color = {255, 255, 255};
-  canvas.Rectangle(0, 0, 500, 300);
+  canvas.Rectangle(0, 0, kPlotWidth, kPlotHeight);
   canvas.Pen.Width = 3;
 
   const TResultLabel labels[] = {TResultLabel::Label7, TResultLabel::Label10, TResultLabel::Label23,

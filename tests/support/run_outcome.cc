@@ -1,15 +1,14 @@
 #include "tests/support/run_outcome.h"
 
-#include <typeinfo>
-
 #include "numeric/exceptions.h"
+#include "tests/support/fault_text.h"
 
 TRunOutcome RunAndCapture(TFakeWindow& window, const std::function<void(TRunWindow&)>& run) {
   TRunOutcome outcome;
   try {
     run(window);
   } catch (const Exception& e) {
-    outcome.Fault = std::string(typeid(e).name()) + ": " + e.Message;
+    outcome.Fault = FaultText(e);
   }
   outcome.Captions = window.Captions;
   if (window.Plot) {
@@ -34,7 +33,8 @@ std::string FirstDifference(const TRunOutcome& a, const TRunOutcome& b) {
   for (std::size_t i = 0; i < a.Pixels.size(); ++i) {
     if (a.Pixels[i] != b.Pixels[i]) {
       const std::size_t pixel = i / 3;
-      return "pixel " + std::to_string(pixel % 500) + "," + std::to_string(pixel / 500);
+      return "pixel " + std::to_string(pixel % kPlotWidth) + "," +
+             std::to_string(pixel / kPlotWidth);
     }
   }
   if (!(a.PenColor == b.PenColor) || a.PenWidth != b.PenWidth) return "pen";

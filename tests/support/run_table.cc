@@ -1,13 +1,13 @@
 #include "tests/support/run_table.h"
 
 #include "numeric/exceptions.h"
-#include "numeric/text/format_settings.h"
 #include "numeric/fp_environment.h"
 #include "numeric/store_double.h"
+#include "numeric/text/format_settings.h"
 #include "numeric/text/str_to_int.h"
 #include "numeric/text/text_to_float.h"
-#include "plot/canvas_error.h"
 #include "tests/support/fake_window.h"
+#include "tests/support/fault_text.h"
 #include "tests/support/reference_run.h"
 
 namespace {
@@ -166,16 +166,6 @@ TRunTableInput RandomInput(TRandom& random, int index) {
 constexpr int kRandomSets = 20;
 constexpr std::uint64_t kSeed = 0x7A10'7652'0000'0014;
 
-// Our own names of the classes: typeid's differ between compilers.
-std::string ClassName(const Exception& e) {
-  if (dynamic_cast<const EConvertError*>(&e)) return "EConvertError";
-  if (dynamic_cast<const EOverflow*>(&e)) return "EOverflow";
-  if (dynamic_cast<const EInvalidOp*>(&e)) return "EInvalidOp";
-  if (dynamic_cast<const EDivByZero*>(&e)) return "EDivByZero";
-  if (dynamic_cast<const ECanvasError*>(&e)) return "ECanvasError";
-  return "Exception";
-}
-
 std::uint64_t Fnv1a64(const std::uint8_t* bytes, std::size_t size) {
   std::uint64_t hash = 0xCBF29CE484222325;
   for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 0x100000001B3;
@@ -246,7 +236,7 @@ TRunSeen SeeRun(const TRunFields& fields, const std::function<void(TRunWindow&)>
   try {
     run(window);
   } catch (const Exception& e) {
-    seen.Fault = ClassName(e) + ": " + e.Message;
+    seen.Fault = FaultText(e);
   }
   seen.Captions = window.Captions;
   if (window.Plot) {

@@ -6,7 +6,9 @@
 # uninstalls silently and checks that only what the user made is left. Then unpacks the zip
 # and starts the program from there likewise.
 # Usage: windows_package_test.sh BUILD_TREE PACKAGE_DIR CLOSE_WINDOW
-set -euo pipefail
+set -Eeuo pipefail
+# Any step that fails says which, even one that has no message of its own.
+trap 'echo "FAIL: line $LINENO: \"$BASH_COMMAND\" exited with $?" >&2' ERR
 build="$1"
 packages="$2"
 close_window="$3"
@@ -21,6 +23,9 @@ declare -A identity
 while IFS='=' read -r field value; do
   identity[$field]="$value"
 done < <(cmake -DBUILD="$build" -P "$here/identity.cmake")
+for field in NAME VERSION DISPLAY_NAME PUBLISHER; do
+  [ -n "${identity[$field]:-}" ] || fail "the program's identity has no $field (identity.cmake)"
+done
 name="${identity[NAME]}"
 base="$packages/$name-${identity[VERSION]}-win64"
 setup="$base.exe"
@@ -64,10 +69,13 @@ for number in 81 82 83 84 85 86 87 88 89; do
 done
 [ -n "$xvfb" ] || fail "no free X display among :81 to :89"
 
-# Runs a wine program and waits until every process it started has ended.
+# Runs a wine program and waits until every process it started has ended; its exit code is
+# the program's.
 wine_wait() {
-  "$wine" "$@"
+  local status=0
+  "$wine" "$@" || status=$?
   "$wineserver" -w
+  return "$status"
 }
 
 # A listing of the prefix: every file and folder below C:\, and the software registry of the
@@ -77,7 +85,7 @@ snapshot() {
   (cd "$WINEPREFIX/drive_c" && find . -path './users/*/Temp/*' -prune -o -print | sort)
   local hive
   for hive in 'HKLM\Software' 'HKCU\Software'; do
-    "$wine" reg export "$hive" 'C:\snapshot.reg' /y >/dev/null
+    "$wine" reg export "$hive" 'C:\snapshot.reg' /y >/dev/null || fail "reg export $hive failed"
     iconv -f UTF-16 -t UTF-8 "$WINEPREFIX/drive_c/snapshot.reg" | tr -d '\r'
     rm "$WINEPREFIX/drive_c/snapshot.reg"
   done
@@ -99,12 +107,14 @@ run_and_close() {
 
 # The value of one entry of a registry key as `reg query` prints it.
 registry_value() {
-  "$wine" reg query "$1" /v "$2" | tr -d '\r' |
-    sed -n "s/^ *$2 *REG_[A-Z_]* *//p"
+  local listing
+  listing="$("$wine" reg query "$1" /v "$2")" || fail "reg query $1 /v $2 exited with $?"
+  tr -d '\r' <<<"$listing" | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"
 }
 
 echo "creating the wine prefix"
-wine_wait wineboot --init >/dev/null 2>&1
+wine_wait wineboot --init >"$work/wineboot.log" 2>&1 ||
+  fail "wineboot --init exited with $?: $(cat "$work/wineboot.log")"
 before="$(snapshot)"
 
 program_files_unix="$WINEPREFIX/drive_c/Program Files/$name"
@@ -170,7 +180,8 @@ first_icon="$(x86_64-w64-mingw32-objdump -p "$program_files_unix/$name.exe" |
 
 # Apps & features: name, version, publisher, icon, size (KiB of the installed files), and
 # how to uninstall.
-"$wine" reg query "$uninstall_key" | tr -d '\r'
+entry="$("$wine" reg query "$uninstall_key")" || fail "no Apps & features entry $uninstall_key"
+tr -d '\r' <<<"$entry"
 check_value() {
   local actual
   actual="$(registry_value "$uninstall_key" "$1")"
@@ -205,6 +216,6 @@ diff <(echo "$expected") <(echo "$after" | sort) >&2 ||
 
 echo "unpacking $zip"
 mkdir "$work/portable"
-unzip -q "$zip" -d "$work/portable"
+unzip -q "$zip" -d "$work/portable" || fail "the zip $zip does not unpack"
 run_and_close "$work/portable/$name.exe"
 echo "setup and zip work"
