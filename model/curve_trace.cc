@@ -40,7 +40,7 @@ class TJobsTracer {
         // In pieces: the kernel resumes from the state and schedule it left, so where a
         // call ends changes nothing but when progress is told.
         const std::int64_t steps = std::min(N - I, kProgressSteps);
-        const std::int64_t done = kKernels[mask](k_, s_, steps);
+        const std::int64_t done = RunKernelFor(mask, k_, s_, steps);
         I += done;
         if (done == steps) {
           if (limits_.Progress) limits_.Progress(I - 1);
