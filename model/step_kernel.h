@@ -5,13 +5,11 @@
 #include <cstdint>
 #include <utility>
 
+#include "model/fast_arithmetic.h"
 #include "model/job_table.h"
 #include "model/model_variables.h"
 #include "model/recurrence.h"
 #include "model/store_and_reload.h"
-#if TALOVIR_EXTENDED_IS_SOFT
-#include "numeric/extended/soft_fast.h"
-#endif
 
 // What the hot loop and the step-by-step path of a trace share: each job's state, the
 // state Brent's method last saved for it, its schedule (common to all jobs, which all
@@ -55,31 +53,6 @@ struct TSlotArithmetic {
     return Extended{slot};
   }
 };
-
-#if TALOVIR_EXTENDED_IS_SOFT
-// The software type's fast step (soft_fast.h): the stores' and operands' checks gathered
-// in Check, whose top bit stays set while the step is good.
-struct TFastArithmetic {
-  soft_fast::TFast A, B, C, D, F, G;
-  std::uint64_t Check = ~std::uint64_t{0};
-
-  explicit TFastArithmetic(const TCoefficients& k)
-      : A(soft_fast::Load(k.A)),
-        B(soft_fast::Load(k.B)),
-        C(soft_fast::Load(k.C)),
-        D(soft_fast::Load(k.D)),
-        F(soft_fast::Load(k.F)),
-        G(soft_fast::Load(k.G)) {}
-  static soft_fast::TFast Load(double v) { return soft_fast::Load(v); }
-  [[gnu::always_inline]] soft_fast::TFast Store(soft_fast::TFast value, double& slot) {
-    std::uint64_t check = 0;
-    slot = soft_fast::Store(value, check);
-    Check &= check;
-    return soft_fast::Load(slot);
-  }
-  bool Good() const { return (Check >> 63) != 0; }
-};
-#endif
 
 // One recurrence's step on slots: in is the state before the step, out after it.
 template <TRecurrence R, class TArithmetic>
