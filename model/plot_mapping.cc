@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "numeric/extended/extended.h"
-#include "numeric/text/float_to_str.h"
 #include "numeric/round.h"
+#include "numeric/text/float_to_str.h"
 
 std::int32_t PointX(std::int32_t I) {
   const std::int64_t x = std::int64_t{kPixelsPerStep} * I - kPixelsPerStep;
