@@ -10,6 +10,10 @@
 
 #include "numeric/fp_environment.h"
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace {
 
 // Threads pay where the arithmetic is the software type's: its run is bound by the
@@ -26,6 +30,15 @@ constexpr bool kThreadsPay = false;
 // caller's: the limited and harvest models stay together, to share their work where the
 // harvest is 0.
 constexpr std::size_t kSplit = kJobs - 1;
+
+// The cores this process may run on: taskset and cgroups limit them below the machine's.
+unsigned UsableCores() {
+#if defined(__linux__)
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(CPU_COUNT(&set));
+#endif
+  return std::thread::hardware_concurrency();
+}
 
 // What the other thread has done, for the caller to tell once its own jobs are done.
 class TWorkerProgress {
@@ -66,10 +79,14 @@ class TWorkerProgress {
 
 }  // namespace
 
+unsigned RunThreads() {
+  return kThreadsPay && UsableCores() >= 2 ? 2 : 1;
+}
+
 std::vector<TCurveTrace> TraceRun(const TCoefficients& k,
                                   const std::array<TPopulation, kJobs>& starts,
                                   const TTraceLimits& limits) {
-  if (!kThreadsPay || std::thread::hardware_concurrency() < 2) {
+  if (RunThreads() == 1) {
     return TraceJobs(0, kJobs, k, starts, limits);
   }
   TWorkerProgress worker_progress;

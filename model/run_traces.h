@@ -14,3 +14,6 @@
 std::vector<TCurveTrace> TraceRun(const TCoefficients& k,
                                   const std::array<TPopulation, kJobs>& starts,
                                   const TTraceLimits& limits);
+
+// How many threads TraceRun takes here: 2, or 1 for the x87 unit, the page, or one core.
+unsigned RunThreads();
