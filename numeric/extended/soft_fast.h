@@ -19,11 +19,10 @@
 // holds normal values from 2^-16382 to 2^16384: every result is a normal extended value,
 // its significand rounded to 64 bits, or an exact zero.
 //
-// What the fast operations do not compute, they report instead: a rounding carry out of 64
-// bits (the significand all ones, rounded up), or a store whose value is too large for the
-// short path, clears the top bit of the value's Check. The checks of a step's operands
-// travel with its results, and the step is good when every value it stored kept the bit;
-// where it did not, the caller computes the step again with the general operations.
+// What the fast operations do not compute, they report instead: a store whose value is too
+// large for the short path, and a load of an infinity or a NaN, clear the top bit of a
+// check that the caller gathers over a step; where a step lost it, the caller computes the
+// step again with the general operations.
 namespace soft_fast {
 
 // Zeros are exact: significand 0 and an exponent below every non-zero value's, so that a
@@ -37,12 +36,11 @@ struct TFast {
   std::uint64_t Significand = 0;
   std::int64_t Exponent = kZeroExponent;
   bool Negative = false;
-  std::uint64_t Check = ~std::uint64_t{0};
 };
 
 // A double, exactly. A subnormal is normalised; an infinity or a NaN (no state of a run,
-// but a value nonetheless) fails the check.
-[[gnu::always_inline]] constexpr TFast Load(double value) {
+// but a value nonetheless) clears the top bit of check.
+[[gnu::always_inline]] constexpr TFast Load(double value, std::uint64_t& check) {
   const auto bits = __builtin_bit_cast(std::uint64_t, value);
   const auto field = static_cast<std::int64_t>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
@@ -51,7 +49,7 @@ struct TFast {
   if (field != 0) [[likely]] {
     x.Significand = (fraction | std::uint64_t{1} << 52) << 11;
     x.Exponent = field - 1023 + kExtendedBias;
-    x.Check = field != 0x7FF ? ~std::uint64_t{0} : 0;
+    check &= field != 0x7FF ? ~std::uint64_t{0} : 0;
   } else if (fraction != 0) {  // a subnormal: predators dying out
     const int shift = std::countl_zero(fraction);
     x.Significand = fraction << shift;
@@ -60,13 +58,14 @@ struct TFast {
   return x;
 }
 
-// The rounded significand and its check: a carry out of 64 bits wraps the rounded value to
-// 0 from a significand of all ones, and ~significand then has its top bit clear too.
+// The rounded value. A carry out of 64 bits (a significand of all ones, rounded up) wraps
+// the rounded significand to 0: the value is then the next power of two, never beyond the
+// range.
 [[gnu::always_inline]] constexpr TFast Round(bool sign, std::int64_t exponent,
-                                             std::uint64_t significand, std::uint64_t rest,
-                                             std::uint64_t check) {
+                                             std::uint64_t significand, std::uint64_t rest) {
   const std::uint64_t rounded = soft::RoundNearestEven(significand, rest);
-  return {rounded, exponent, sign, check & (rounded | ~significand)};
+  const bool carried = rounded == 0 && significand != 0;
+  return {carried ? kTop : rounded, exponent + (carried ? 1 : 0), sign};
 }
 
 [[gnu::always_inline]] constexpr TFast operator*(TFast x, TFast y) {
@@ -78,8 +77,7 @@ struct TFast {
   const std::int64_t exponent = x.Exponent + y.Exponent - kExtendedBias + static_cast<int>(top);
   // A zero factor gives a zero (high is 0 then), at the zeros' exponent.
   const bool zero = ((x.Significand & y.Significand) >> 63) == 0;
-  return Round(x.Negative != y.Negative, zero ? kZeroExponent : exponent, high, low,
-               x.Check & y.Check);
+  return Round(x.Negative != y.Negative, zero ? kZeroExponent : exponent, high, low);
 }
 
 // y's significand shifted right by count >= 0 places into (high:rest), every bit lost
@@ -101,7 +99,6 @@ struct TFast {
 // value: an exact zero result of operands of opposite signs is +0, of one sign that sign.
 [[gnu::always_inline]] constexpr TFast AddSigned(TFast x, TFast y, bool y_negative) {
   y.Negative = y_negative;
-  const std::uint64_t check = x.Check & y.Check;
   const bool x_smaller =
       x.Exponent < y.Exponent || (x.Exponent == y.Exponent && x.Significand < y.Significand);
   if (x_smaller) std::swap(x, y);
@@ -114,9 +111,9 @@ struct TFast {
     const std::uint64_t carry = sum < high ? 1 : 0, mask = 0 - carry;
     rest = (sum << 63 & mask) | rest >> carry | (rest & carry);
     return Round(x.Negative, x.Exponent + static_cast<std::int64_t>(carry),
-                 sum >> carry | carry << 63, rest, check);
+                 sum >> carry | carry << 63, rest);
   }
-  if (distance == 0 && x.Significand == y.Significand) return {0, kZeroExponent, false, check};
+  if (distance == 0 && x.Significand == y.Significand) return {0, kZeroExponent, false};
   // |x| > |y|: beyond one place of alignment at most one bit cancels.
   std::uint64_t low = 0 - rest;
   std::uint64_t difference = x.Significand - high - (rest != 0 ? 1 : 0);
@@ -134,7 +131,7 @@ struct TFast {
   }
   difference = difference << shift | low >> 1 >> (63 - shift);  // two shifts: shift may be 0
   low <<= shift;
-  return Round(x.Negative, exponent - shift, difference, low, check);
+  return Round(x.Negative, exponent - shift, difference, low);
 }
 
 [[gnu::always_inline]] constexpr TFast operator+(TFast x, TFast y) {
@@ -146,12 +143,11 @@ struct TFast {
 
 // The store into a double, rounded as the x87 store rounds (to nearest, ties to even, onto
 // the subnormal grid below the normal range). Values from 2^1023 up fail the check: a
-// rounding carry there reaches infinity, which is the general path's to raise. The value's
-// check comes back in `check`.
+// rounding carry there reaches infinity, which is the general path's to raise.
 [[gnu::always_inline]] constexpr double Store(TFast x, std::uint64_t& check) {
   const std::int64_t e = x.Exponent - kExtendedBias;  // x in [2^e, 2^(e+1))
   const std::uint64_t sign = x.Negative ? kTop : 0;
-  check = x.Check & (e < 1023 ? ~std::uint64_t{0} : 0);
+  check &= e < 1023 ? ~std::uint64_t{0} : 0;
   if (e >= -1074 && e < 1023) [[likely]] {
     const std::int64_t shift = e >= -1022 ? 11 : 11 - 1022 - e;  // at most 63
     const std::uint64_t m =

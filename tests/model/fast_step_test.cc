@@ -2,7 +2,7 @@
 // recurrence, each kind of case a table row. Where the fast step vouches for a step, its
 // stored values must be the unit's bits; where it does not, the loop computes the step
 // again on the general path, so a refusal is never wrong, but each kind must be mostly
-// vouched for (or, near 2^1023, refused where the unit's store overflows).
+// vouched for (near 2^1023, a third of the steps whose stores do not overflow).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -109,7 +109,7 @@ const TKind kKinds[] = {
        const auto v = [&r] { return InBinades(r, -4, 4); };
        return TCase{{std::ldexp(1.0, k), b, v(), v(), v(), v()}, {x, v()}};
      },
-     0.0},
+     0.99},
     {"stores near 2^1023",
      [](TRandom& r) {
        const double a = InBinades(r, 0, 3, false), x = std::ldexp(InBinades(r, 0, 0), 1022) / a;
