@@ -3,26 +3,19 @@
 #include "model/fast_arithmetic.h"
 #include "model/recurrence.h"
 
-namespace {
-template <TRecurrence R>
-bool Fast(const TCoefficients& k, TPopulation& p) {
-  TFastArithmetic m(k);
-  soft_fast::TFast x = m.Load(p.X), y = m.Load(p.Y);
-  Update<R>(m, x, y, p);
-  return m.Good();
-}
-}  // namespace
+// The fuzzer's models are the program's recurrences, in the same order.
+static_assert(static_cast<int>(TGenericModel::UnboundedGrowth) ==
+                  static_cast<int>(TRecurrence::UnboundedGrowth) &&
+              static_cast<int>(TGenericModel::LimitedGrowth) ==
+                  static_cast<int>(TRecurrence::LimitedGrowth) &&
+              static_cast<int>(TGenericModel::LimitedGrowthWithHarvest) ==
+                  static_cast<int>(TRecurrence::LimitedGrowthWithHarvest) &&
+              static_cast<int>(TGenericModel::PreyPredator) ==
+                  static_cast<int>(TRecurrence::PreyPredator));
 
 bool FastStep(TGenericModel model, const TCoefficients& k, TPopulation& p) {
-  switch (model) {
-    case TGenericModel::UnboundedGrowth:
-      return Fast<TRecurrence::UnboundedGrowth>(k, p);
-    case TGenericModel::LimitedGrowth:
-      return Fast<TRecurrence::LimitedGrowth>(k, p);
-    case TGenericModel::LimitedGrowthWithHarvest:
-      return Fast<TRecurrence::LimitedGrowthWithHarvest>(k, p);
-    case TGenericModel::PreyPredator:
-      return Fast<TRecurrence::PreyPredator>(k, p);
-  }
-  return false;
+  TFastArithmetic m(k);
+  soft_fast::TFast x = m.Load(p.X), y = m.Load(p.Y);
+  Update(static_cast<TRecurrence>(model), m, x, y, p);
+  return m.Good();
 }

@@ -58,15 +58,24 @@ inline void StepChecked(const TCoefficients& k, TPopulation& p) {
   Update<R>(m, x, y, p);
 }
 
-inline void Step(TRecurrence recurrence, const TCoefficients& k, TPopulation& p) {
+// The update of a recurrence chosen at run time.
+template <class TArithmetic, class TValue>
+inline void Update(TRecurrence recurrence, TArithmetic& m, TValue& x, TValue& y,
+                   TPopulation& slots) {
   switch (recurrence) {
     case TRecurrence::UnboundedGrowth:
-      return StepChecked<TRecurrence::UnboundedGrowth>(k, p);
+      return Update<TRecurrence::UnboundedGrowth>(m, x, y, slots);
     case TRecurrence::LimitedGrowth:
-      return StepChecked<TRecurrence::LimitedGrowth>(k, p);
+      return Update<TRecurrence::LimitedGrowth>(m, x, y, slots);
     case TRecurrence::LimitedGrowthWithHarvest:
-      return StepChecked<TRecurrence::LimitedGrowthWithHarvest>(k, p);
+      return Update<TRecurrence::LimitedGrowthWithHarvest>(m, x, y, slots);
     case TRecurrence::PreyPredator:
-      return StepChecked<TRecurrence::PreyPredator>(k, p);
+      return Update<TRecurrence::PreyPredator>(m, x, y, slots);
   }
+}
+
+inline void Step(TRecurrence recurrence, const TCoefficients& k, TPopulation& p) {
+  TCheckedArithmetic m(k);
+  Extended x = m.Load(p.X), y = m.Load(p.Y);
+  Update(recurrence, m, x, y, p);
 }
