@@ -1,5 +1,7 @@
 #include "bench/bare_loops.h"
 
+#include "model/recurrence.h"
+#include "model/step_kernel.h"
 #include "model/store_and_reload.h"
 #include "numeric/exceptions.h"
 #include "numeric/extended/extended.h"
@@ -17,24 +19,31 @@ void CheckPlottable(double v) {
 
 std::array<TPopulation, 4> BareLoop(const TCoefficients& k, const TPopulation& start,
                                     std::int32_t N) {
-  const double A = k.A, B = k.B, C = k.C, D = k.D, F = k.F, G = k.G;
-  double X1 = start.X, X2 = start.X, X3 = start.X, X = start.X, Y = start.Y;
+  std::array<TPopulation, 4> p{start, start, start, start};
   for (std::int64_t I = 1; I <= N; ++I) {
-    CheckPlottable(X1);
-    CheckPlottable(X2);
-    CheckPlottable(X3);
-    CheckPlottable(X);
-    CheckPlottable(Y);
-    X1 = StoreDouble(A * Extended{X1});
-    X2 = StoreDouble((A - Extended{X2} * B) * X2);
-    X3 = StoreDouble((A - Extended{X3} * B) * X3 - C);
-    X = StoreDouble(((A - Extended{X} * B) * X - C) - (Extended{X} * F) * Y);
-    Y = StoreDouble((Extended{X} * G) * Y + Extended{Y} * D);
+    CheckPlottable(p[0].X);
+    CheckPlottable(p[1].X);
+    CheckPlottable(p[2].X);
+    CheckPlottable(p[3].X);
+    CheckPlottable(p[3].Y);
+    StepChecked<TRecurrence::UnboundedGrowth>(k, p[0]);
+    StepChecked<TRecurrence::LimitedGrowth>(k, p[1]);
+    StepChecked<TRecurrence::LimitedGrowthWithHarvest>(k, p[2]);
+    StepChecked<TRecurrence::PreyPredator>(k, p[3]);
   }
-  return {{{X1, start.Y}, {X2, start.Y}, {X3, start.Y}, {X, Y}}};
+  return p;
 }
 
 namespace {
+// The hot loop's arithmetic with every stored value kept on the x87 stack as well as in
+// its slot: the state never travels through memory within the loop.
+struct TReloadArithmetic : step_kernel::TSlotArithmetic {
+  using TSlotArithmetic::TSlotArithmetic;
+  [[gnu::always_inline]] static Extended Store(Extended value, double& slot) {
+    return StoreAndReload(value, slot);
+  }
+};
+
 void CheckBits(double stored) {
   if (StoreOverflowed(stored)) throw EOverflow();
   if (MagnitudeBits(stored) > kPlottableBits) throw EInvalidOp();
@@ -43,52 +52,45 @@ void CheckBits(double stored) {
 
 std::array<TPopulation, 4> BareLoopTuned(const TCoefficients& k, const TPopulation& start,
                                          std::int32_t N) {
-  const double A = k.A, B = k.B, C = k.C, D = k.D, F = k.F, G = k.G;
-  double X1 = start.X, X2 = start.X, X3 = start.X, X = start.X, Y = start.Y;
-  Extended x1 = X1, x2 = X2, x3 = X3, x = X, y = Y;
+  TReloadArithmetic m(k);
+  std::array<TPopulation, 4> p{start, start, start, start};
+  Extended x1 = start.X, x2 = start.X, x3 = start.X, x = start.X, y = start.Y, unused = 0;
   for (std::int64_t I = 1; I <= N; ++I) {
-    x1 = StoreAndReload(A * x1, X1);
-    x2 = StoreAndReload((A - x2 * B) * x2, X2);
-    x3 = StoreAndReload((A - x3 * B) * x3 - C, X3);
-    const Extended next = StoreAndReload(((A - x * B) * x - C) - (x * F) * y, X);
-    y = StoreAndReload((next * G) * y + y * D, Y);
-    x = next;
+    Update<TRecurrence::UnboundedGrowth>(m, x1, unused, p[0]);
+    Update<TRecurrence::LimitedGrowth>(m, x2, unused, p[1]);
+    Update<TRecurrence::LimitedGrowthWithHarvest>(m, x3, unused, p[2]);
+    Update<TRecurrence::PreyPredator>(m, x, y, p[3]);
     // The overflow check of each store and the range check of the next step's points, in
     // one: a value that leaves the plot's range ends this loop either way.
-    CheckBits(X1);
-    CheckBits(X2);
-    CheckBits(X3);
-    CheckBits(X);
-    CheckBits(Y);
+    CheckBits(p[0].X);
+    CheckBits(p[1].X);
+    CheckBits(p[2].X);
+    CheckBits(p[3].X);
+    CheckBits(p[3].Y);
   }
-  return {{{X1, start.Y}, {X2, start.Y}, {X3, start.Y}, {X, Y}}};
+  return p;
 }
 
 TPopulation PreyPredatorAlone(const TCoefficients& k, const TPopulation& start, std::int32_t N) {
-  const double A = k.A, B = k.B, C = k.C, D = k.D, F = k.F, G = k.G;
-  double X = start.X, Y = start.Y;
+  TPopulation p = start;
   for (std::int64_t I = 1; I <= N; ++I) {
-    CheckPlottable(X);
-    CheckPlottable(Y);
-    X = StoreDouble(((A - Extended{X} * B) * X - C) - (Extended{X} * F) * Y);
-    Y = StoreDouble((Extended{X} * G) * Y + Extended{Y} * D);
+    CheckPlottable(p.X);
+    CheckPlottable(p.Y);
+    StepChecked<TRecurrence::PreyPredator>(k, p);
   }
-  return {X, Y};
+  return p;
 }
 
 TPopulation PreyPredatorChain(const TCoefficients& k, const TPopulation& start, std::int32_t N) {
-  const double A = k.A, B = k.B, C = k.C, D = k.D, F = k.F, G = k.G;
-  double X = start.X, Y = start.Y;
-  Extended x = X, y = Y;
+  TReloadArithmetic m(k);
+  TPopulation p = start;
+  Extended x = start.X, y = start.Y;
   for (std::int64_t I = 1; I <= N; ++I) {
-    if ((MagnitudeBits(X) > kPlottableBits) | (MagnitudeBits(Y) > kPlottableBits)) {
+    if ((MagnitudeBits(p.X) > kPlottableBits) | (MagnitudeBits(p.Y) > kPlottableBits)) {
       throw EInvalidOp();
     }
-    const Extended next = StoreAndReload(((A - x * B) * x - C) - (x * F) * y, X);
-    if (StoreOverflowed(X)) throw EOverflow();
-    y = StoreAndReload((next * G) * y + y * D, Y);
-    if (StoreOverflowed(Y)) throw EOverflow();
-    x = next;
+    Update<TRecurrence::PreyPredator>(m, x, y, p);
+    if (StoreOverflowed(p.X) | StoreOverflowed(p.Y)) throw EOverflow();
   }
-  return {X, Y};
+  return p;
 }

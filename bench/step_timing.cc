@@ -1,17 +1,22 @@
-// The program's run on the worst case (no curve ever repeats a state), timed with the
-// steady clock: the median of several runs, per step of N. Google Benchmark is not at hand
+// The program's run timed with the steady clock, the median of several runs per step of
+// N, on one of two cases: the worst (no curve ever repeats a state; the predators settle
+// on the smallest subnormal, the harvest is 0) or a dense one (every value normal, a
+// harvest of 0.05, the predators alive, nothing repeating either). Google Benchmark is not at hand
 // in WebAssembly, so scripts/bench runs this program both natively and under node, the two
 // figures side by side.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "model/population_run.h"
+#include "model/run_traces.h"
 #include "numeric/extended/extended.h"
-#include "numeric/text/format_settings.h"
 #include "numeric/fp_environment.h"
+#include "numeric/text/format_settings.h"
 #include "tests/support/fake_window.h"
 
 namespace {
@@ -25,9 +30,19 @@ constexpr const char* kMachine = "x86-64";
 #endif
 constexpr const char* kArithmetic = TALOVIR_EXTENDED_IS_SOFT ? "software" : "x87";
 
-double SecondsOfOneRun(const std::string& n) {
+struct TCase {
+  const char* Name;
+  std::array<const char*, 8> Fields;  // a, b, c, d, f, g, X1, Y1
+};
+constexpr TCase kCases[] = {
+    {"worst", {"0.99999999", "1", "0", "0.5", "0.1", "0.2", "0.3", "0.5"}},
+    {"dense", {"0.99999999", "-1e-15", "0.05", "0.9999993", "1e-20", "1e-13", "7e6", "0.5"}},
+};
+
+double SecondsOfOneRun(const TCase& c, const std::string& n) {
   TFakeWindow window;
-  window.Fields = {"0.99999999", "1", "0", "0.5", "0.1", "0.2", "0.3", "0.5", n};
+  for (std::size_t i = 0; i < c.Fields.size(); ++i) window.Fields[i] = c.Fields[i];
+  window.Fields[8] = n;
   const auto start = std::chrono::steady_clock::now();
   PopulationRun(window);
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
@@ -37,21 +52,25 @@ double SecondsOfOneRun(const std::string& n) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: %s N [RUNS]\n", argv[0]);
+  const std::string name = argc == 4 ? argv[3] : "worst";
+  const TCase* c = std::find_if(std::begin(kCases), std::end(kCases),
+                                [&name](const TCase& k) { return name == k.Name; });
+  if (argc < 2 || argc > 4 || c == std::end(kCases)) {
+    std::fprintf(stderr, "usage: %s N [RUNS [worst|dense]]\n", argv[0]);
     return 2;
   }
   const std::string n = argv[1];
-  const int runs = argc == 3 ? std::stoi(argv[2]) : 7;
+  const int runs = argc >= 3 ? std::stoi(argv[2]) : 7;
   SetFloatingPointEnvironment();
   DefaultFormatSettings = {U'.', U','};
   std::vector<double> seconds;
-  for (int r = 0; r < runs; ++r) seconds.push_back(SecondsOfOneRun(n));
+  for (int r = 0; r < runs; ++r) seconds.push_back(SecondsOfOneRun(*c, n));
   std::sort(seconds.begin(), seconds.end());
   const double steps = std::stod(n);
   std::printf(
-      "worst case, N = %s, %s (%s extended): %.1f ns per step, median of %d runs "
+      "%s case, N = %s, %s (%s extended, %u thread%s): %.1f ns per step, median of %d runs "
       "(fastest %.1f, slowest %.1f)\n",
-      n.c_str(), kMachine, kArithmetic, seconds[seconds.size() / 2] / steps * 1e9, runs,
-      seconds.front() / steps * 1e9, seconds.back() / steps * 1e9);
+      c->Name, n.c_str(), kMachine, kArithmetic, RunThreads(), RunThreads() == 1 ? "" : "s",
+      seconds[seconds.size() / 2] / steps * 1e9, runs, seconds.front() / steps * 1e9,
+      seconds.back() / steps * 1e9);
 }

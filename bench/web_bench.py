@@ -1,11 +1,13 @@
 #!/usr/bin/python3
 """The page's run in headless Chromium beside the native one (scripts/bench-web).
 
-  web_bench.py --serve SITE --native-ms MS [--runs R] [--steps N]
-Serves SITE on 127.0.0.1, runs the worst case at N steps R times in one page and prints
+  web_bench.py --serve SITE --native-ms MS [--runs R] [--steps N] [--case worst|dense]
+Serves SITE on 127.0.0.1, runs the case at N steps R times in one page and prints
 the time of each run, from the click on the start button to the window taking input
 again, as the page measures it; then its median per step and its ratio to the native
-run's MS milliseconds (talovir_bench's worst_1e7_program on one core).
+run's MS milliseconds (the x87 unit's run of the same case on one core). The cases are
+talovir_step_timing's: the worst (nothing repeats, the predators subnormal, no harvest)
+and a dense one (every value normal, a harvest of 0.05, the predators alive).
 """
 
 import argparse
@@ -19,7 +21,10 @@ import tempfile
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 
-WORST_CASE = ['0.99999999', '1', '0', '0.5', '0.1', '0.2', '0.3', '0.5']
+CASES = {
+    'worst': ['0.99999999', '1', '0', '0.5', '0.1', '0.2', '0.3', '0.5'],
+    'dense': ['0.99999999', '-1e-15', '0.05', '0.9999993', '1e-20', '1e-13', '7e6', '0.5'],
+}
 FIELDS = ['EditA', 'EditB', 'EditC', 'EditD', 'EditF', 'EditG', 'EditX', 'EditY', 'EditN']
 
 TIME_ONE_RUN = '''
@@ -42,6 +47,7 @@ def main():
     parser.add_argument('--native-ms', type=float, required=True)
     parser.add_argument('--runs', type=int, default=5)
     parser.add_argument('--steps', type=int, default=10_000_000)
+    parser.add_argument('--case', choices=sorted(CASES), default='worst')
     args = parser.parse_args()
 
     server = subprocess.Popen(['/usr/bin/python3', '-u', '-m', 'http.server', '--bind',
@@ -64,14 +70,14 @@ def main():
         driver.get(f'http://127.0.0.1:{port}/')
         driver.execute_script(
             'for (const [id, text] of arguments[0]) document.getElementById(id).value = text;',
-            list(zip(FIELDS, WORST_CASE + [str(args.steps)])))
+            list(zip(FIELDS, CASES[args.case] + [str(args.steps)])))
         times = []
         for run in range(args.runs):
             ms, caption = driver.execute_async_script(TIME_ONE_RUN)
             times.append(ms)
             print(f'run {run + 1}: {ms:.0f} ms (Yn= {caption})')
         median = statistics.median(times)
-        print(f'page, worst case, N = {args.steps}: median {median:.0f} ms, '
+        print(f'page (one worker), {args.case} case, N = {args.steps}: median {median:.0f} ms, '
               f'{median * 1e6 / args.steps:.1f} ns a step')
         print(f'native: {args.native_ms:.0f} ms, {args.native_ms * 1e6 / args.steps:.1f} ns a step')
         print(f'ratio page / native: {median / args.native_ms:.2f}')

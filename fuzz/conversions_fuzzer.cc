@@ -14,8 +14,8 @@
 #include <string_view>
 
 #include "numeric/exceptions.h"
-#include "numeric/text/format_settings.h"
 #include "numeric/store_double.h"
+#include "numeric/text/format_settings.h"
 #include "numeric/text/str_to_int.h"
 #include "numeric/text/text_to_float.h"
 #include "tests/support/exact_decimal.h"

@@ -14,8 +14,8 @@
 
 #include "model/population_run.h"
 #include "numeric/exceptions.h"
-#include "numeric/text/format_settings.h"
 #include "numeric/fp_environment.h"
+#include "numeric/text/format_settings.h"
 #include "numeric/text/str_to_int.h"
 #include "tests/support/reference_run.h"
 #include "tests/support/run_outcome.h"

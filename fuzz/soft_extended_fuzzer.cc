@@ -9,7 +9,8 @@
 //   first encoding's significand bytes.
 //   A whole run: a mask byte, then a, b, c, d, f, g, X1, Y1 as 8-byte doubles, each raw or,
 //   where its bit in the mask is set, tamed into [-4, 4) with 53 bits; then 2 bytes of N
-//   (taken modulo 4097). Each model is stepped with both types and every step compared.
+//   (taken modulo 4097). Each model is stepped with both types and every step compared,
+//   and the hot loop's fast step is taken from every state the unit reached.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -173,6 +174,24 @@ void CheckRun(TReader& in) {
                    k.G, start.X, start.Y);
       if (step < hard.size()) PrintStep("x87 ", hard[step]);
       if (step < soft.size()) PrintStep("soft", soft[step]);
+      std::abort();
+    }
+    // The fast step in lockstep with the unit, from each state the unit reached: where it
+    // vouches for a step, the unit's bits.
+    for (std::size_t step = 0; step + 1 < hard.size() || (step < hard.size() && !hard[step].Stored);
+         ++step) {
+      TPopulation p = step == 0 ? start
+                                : TPopulation{__builtin_bit_cast(double, hard[step - 1].X),
+                                              __builtin_bit_cast(double, hard[step - 1].Y)};
+      if (!FastStep(model, k, p)) continue;
+      const auto bits = [](double d) { return __builtin_bit_cast(std::uint64_t, d); };
+      if (hard[step].Stored && bits(p.X) == hard[step].X && bits(p.Y) == hard[step].Y) continue;
+      std::fprintf(stderr,
+                   "the fast step differs from the x87 unit: %s, step %zu\n"
+                   "  a=%a b=%a c=%a d=%a f=%a g=%a X1=%a Y1=%a\n  fast X %a Y %a\n",
+                   kModelNames[m], step + 1, k.A, k.B, k.C, k.D, k.F, k.G, start.X, start.Y, p.X,
+                   p.Y);
+      PrintStep("x87 ", hard[step]);
       std::abort();
     }
   }

@@ -34,13 +34,13 @@ class TJobsTracer {
     const std::int64_t N = limits_.N;
     for (std::int64_t I = 1; I <= N;) {
       const unsigned mask = SteppingMask();
-      if (mask == 0) break;
+      if (mask == 0 || (limits_.Moot && limits_.Moot->load(std::memory_order_relaxed))) break;
       if (started_ && I > limits_.DrawnSteps && I < N) {
         SetLimits();
         // In pieces: the kernel resumes from the state and schedule it left, so where a
         // call ends changes nothing but when progress is told.
         const std::int64_t steps = std::min(N - I, kProgressSteps);
-        const std::int64_t done = kKernels[mask](k_, s_, steps);
+        const std::int64_t done = RunKernelFor(mask, k_, s_, steps);
         I += done;
         if (done == steps) {
           if (limits_.Progress) limits_.Progress(I - 1);
@@ -75,6 +75,7 @@ class TJobsTracer {
   void Fail(std::size_t c, std::exception_ptr fault) {
     traces_[c].Fault = std::move(fault);
     live_[c] = false;
+    if (limits_.Faulted) limits_.Faulted->store(true, std::memory_order_relaxed);
     // The run ends at curve c: no later curve is shown.
     for (std::size_t j = first_job_; j < end_job_; ++j) {
       if (FirstCurveOfJob(j) > c) stepping_[j] = false;

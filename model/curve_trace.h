@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -31,6 +32,10 @@ struct TTraceLimits {
   std::int32_t DrawnSteps = 0;  // steps whose points are recorded
   // Told the steps done after each call of the hot loop that took all it was given.
   std::function<void(std::int64_t done)> Progress;
+  // For jobs traced apart from the earlier ones: set as a curve faults, and, once set
+  // elsewhere, the sign that an earlier curve faulted, which makes these traces moot.
+  std::atomic<bool>* Faulted = nullptr;
+  const std::atomic<bool>* Moot = nullptr;
 };
 
 // Steps the jobs first_job up to, not including, end_job together, N times each from its

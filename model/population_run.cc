@@ -1,6 +1,7 @@
 #include "model/population_run.h"
 
 #include "model/curve_trace.h"
+#include "model/run_traces.h"
 #include "numeric/fp_environment.h"
 #include "numeric/store_double.h"
 #include "numeric/text/str_to_int.h"
@@ -46,12 +47,13 @@ void PopulationRun(TRunWindow& window) {
     starts[job].Y =
         RecurrenceOfJob(job) == TRecurrence::PreyPredator ? ReadFloat(window, TField::EditY) : Y;
   }
-  // All four models are stepped together in one loop on this thread: their chains overlap
-  // in the core's pipeline, so the run costs about what the longest one costs alone, and a
-  // second core would have nothing left to take.
+  // The x87 unit steps all four models together in one loop on this thread: their chains
+  // overlap in the core's pipeline, so the run costs about what the longest one costs
+  // alone. The software type's run, bound by the instructions a core retires, takes a
+  // second core where there is one (TraceRun).
   const TTraceLimits limits{N, DrawnSteps(canvas.Raster().Width(), canvas.Pen.Width),
                             [&window, N](std::int64_t done) { window.ShowProgress(done, N); }};
-  const std::vector<TCurveTrace> traces = TraceJobs(0, kJobs, k, starts, limits);
+  const std::vector<TCurveTrace> traces = TraceRun(k, starts, limits);
 
   for (std::size_t c = 0; c < kCurves.size(); ++c) {
     canvas.MoveTo(kPenStart.X, kPenStart.Y);

@@ -5,41 +5,77 @@
 #include "numeric/store_double.h"
 
 // The four models' updates: each evaluated in extended precision in the order its
-// parentheses show, the result stored through StoreDouble (which raises EOverflow).
+// parentheses show, each result stored into a double.
 enum class TRecurrence { UnboundedGrowth, LimitedGrowth, LimitedGrowthWithHarvest, PreyPredator };
 
-// X <- A X
-inline void StepUnboundedGrowth(const TCoefficients& k, TPopulation& p) {
-  p.X = StoreDouble(Extended{k.A} * p.X);
+// The updates, written once for every way the program evaluates them. The arithmetic m
+// holds the coefficients (m.A to m.G), in whatever form its operators take. x and y are
+// the state before the step in m's value type; the step stores each new value into its
+// slot with m.Store, which gives back the stored value as m's value type, and that is the
+// state after it.
+//
+//   X <- A X
+//   X <- (A - X B) X
+//   X <- (A - X B) X - C
+//   X' <- ((A - X B) X - C) - (X F) Y, then Y <- (X' G) Y + Y D
+//
+// A store that raises (StoreDouble's) stops the step there: an overflowing prey value
+// leaves the predators as they were.
+template <TRecurrence R, class TArithmetic, class TValue>
+[[gnu::always_inline]] inline void Update(TArithmetic& m, TValue& x, TValue& y,
+                                          TPopulation& slots) {
+  if constexpr (R == TRecurrence::UnboundedGrowth) {
+    x = m.Store(m.A * x, slots.X);
+  } else if constexpr (R == TRecurrence::LimitedGrowth) {
+    x = m.Store((m.A - x * m.B) * x, slots.X);
+  } else if constexpr (R == TRecurrence::LimitedGrowthWithHarvest) {
+    x = m.Store((m.A - x * m.B) * x - m.C, slots.X);
+  } else {
+    const TValue next = m.Store(((m.A - x * m.B) * x - m.C) - (x * m.F) * y, slots.X);
+    y = m.Store((next * m.G) * y + y * m.D, slots.Y);
+    x = next;
+  }
 }
 
-// X <- (A - X B) X
-inline void StepLimitedGrowth(const TCoefficients& k, TPopulation& p) {
-  p.X = StoreDouble((Extended{k.A} - Extended{p.X} * k.B) * p.X);
+// The step-by-step path's arithmetic: the extended type, each store checked by
+// StoreDouble.
+struct TCheckedArithmetic {
+  double A, B, C, D, F, G;
+
+  explicit TCheckedArithmetic(const TCoefficients& k)
+      : A(k.A), B(k.B), C(k.C), D(k.D), F(k.F), G(k.G) {}
+  static Extended Load(double v) { return Extended{v}; }
+  static Extended Store(Extended value, double& slot) {
+    slot = StoreDouble(value);
+    return Extended{slot};
+  }
+};
+
+template <TRecurrence R>
+inline void StepChecked(const TCoefficients& k, TPopulation& p) {
+  TCheckedArithmetic m(k);
+  Extended x = m.Load(p.X), y = m.Load(p.Y);
+  Update<R>(m, x, y, p);
 }
 
-// X <- (A - X B) X - C
-inline void StepLimitedGrowthWithHarvest(const TCoefficients& k, TPopulation& p) {
-  p.X = StoreDouble((Extended{k.A} - Extended{p.X} * k.B) * p.X - k.C);
-}
-
-// X' <- ((A - X B) X - C) - (X F) Y, then Y <- (X' G) Y + Y D. An overflowing prey value
-// stops the step before the predator update.
-inline void StepPreyPredator(const TCoefficients& k, TPopulation& p) {
-  p.X = StoreDouble(((Extended{k.A} - Extended{p.X} * k.B) * p.X - k.C) -
-                    (Extended{p.X} * k.F) * p.Y);
-  p.Y = StoreDouble((Extended{p.X} * k.G) * p.Y + Extended{p.Y} * k.D);
+// The update of a recurrence chosen at run time.
+template <class TArithmetic, class TValue>
+inline void Update(TRecurrence recurrence, TArithmetic& m, TValue& x, TValue& y,
+                   TPopulation& slots) {
+  switch (recurrence) {
+    case TRecurrence::UnboundedGrowth:
+      return Update<TRecurrence::UnboundedGrowth>(m, x, y, slots);
+    case TRecurrence::LimitedGrowth:
+      return Update<TRecurrence::LimitedGrowth>(m, x, y, slots);
+    case TRecurrence::LimitedGrowthWithHarvest:
+      return Update<TRecurrence::LimitedGrowthWithHarvest>(m, x, y, slots);
+    case TRecurrence::PreyPredator:
+      return Update<TRecurrence::PreyPredator>(m, x, y, slots);
+  }
 }
 
 inline void Step(TRecurrence recurrence, const TCoefficients& k, TPopulation& p) {
-  switch (recurrence) {
-    case TRecurrence::UnboundedGrowth:
-      return StepUnboundedGrowth(k, p);
-    case TRecurrence::LimitedGrowth:
-      return StepLimitedGrowth(k, p);
-    case TRecurrence::LimitedGrowthWithHarvest:
-      return StepLimitedGrowthWithHarvest(k, p);
-    case TRecurrence::PreyPredator:
-      return StepPreyPredator(k, p);
-  }
+  TCheckedArithmetic m(k);
+  Extended x = m.Load(p.X), y = m.Load(p.Y);
+  Update(recurrence, m, x, y, p);
 }

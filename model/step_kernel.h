@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <utility>
 
+#include "model/fast_arithmetic.h"
 #include "model/job_table.h"
 #include "model/model_variables.h"
+#include "model/recurrence.h"
 #include "model/store_and_reload.h"
 
 // What the hot loop and the step-by-step path of a trace share: each job's state, the
@@ -28,40 +30,40 @@ inline bool SameBits(double a, double b) {
   return __builtin_bit_cast(std::uint64_t, a) == __builtin_bit_cast(std::uint64_t, b);
 }
 
-// The coefficients as the hot loop's arithmetic takes them. The x87 unit loads a double as
-// fast as an extended value; the software type converts each coefficient once per call of
+// The hot loop's arithmetic: the extended type, each value stored into its slot
+// (StoreToSlot), the overflow check left to the caller, on the slots' bits. The x87 unit loads a
+// double as fast as an extended value; the software type converts each coefficient once per call of
 // the loop instead of once per use.
+struct TSlotArithmetic {
 #if TALOVIR_EXTENDED_IS_SOFT
-using TCoefficient = Extended;
+  using TCoefficient = Extended;
 #else
-using TCoefficient = double;
+  using TCoefficient = double;
 #endif
-struct TLoopCoefficients {
   TCoefficient A, B, C, D, F, G;
+
+  explicit TSlotArithmetic(const TCoefficients& k)
+      : A(k.A), B(k.B), C(k.C), D(k.D), F(k.F), G(k.G) {}
+  static Extended Load(double v) {
+    return Extended{v};
+  }
+  // Reloaded from the slot only where the step reads the value again.
+  [[gnu::always_inline]] static Extended Store(Extended value, double& slot) {
+    StoreToSlot(value, slot);
+    return Extended{slot};
+  }
 };
 
-// The recurrences of recurrence.h, term for term, on slots: in is the state before the
-// step, out after it.
-template <TRecurrence R>
-[[gnu::always_inline]] inline void StepSlots(const TLoopCoefficients& k, const TPopulation& in,
+// One recurrence's step on slots: in is the state before the step, out after it.
+template <TRecurrence R, class TArithmetic>
+[[gnu::always_inline]] inline void StepSlots(TArithmetic& m, const TPopulation& in,
                                              TPopulation& out) {
-  if constexpr (R == TRecurrence::UnboundedGrowth) {
-    StoreToSlot(Extended{k.A} * in.X, out.X);
-  } else if constexpr (R == TRecurrence::LimitedGrowth) {
-    StoreToSlot((Extended{k.A} - Extended{in.X} * k.B) * in.X, out.X);
-  } else if constexpr (R == TRecurrence::LimitedGrowthWithHarvest) {
-    StoreToSlot((Extended{k.A} - Extended{in.X} * k.B) * in.X - k.C, out.X);
-  } else {
-    const Extended x = StoreAndReload(
-        ((Extended{k.A} - Extended{in.X} * k.B) * in.X - k.C) - (Extended{in.X} * k.F) * in.Y,
-        out.X);
-    StoreToSlot((x * k.G) * in.Y + Extended{in.Y} * k.D, out.Y);
-  }
+  auto x = m.Load(in.X), y = m.Load(in.Y);
+  Update<R>(m, x, y, out);
 }
 
-template <unsigned Mask, std::size_t... J>
-[[gnu::always_inline]] inline void StepAll(const TLoopCoefficients& k,
-                                           const std::array<TPopulation, kJobs>& in,
+template <unsigned Mask, class TArithmetic, std::size_t... J>
+[[gnu::always_inline]] inline void StepAll(TArithmetic& k, const std::array<TPopulation, kJobs>& in,
                                            std::array<TPopulation, kJobs>& out,
                                            std::index_sequence<J...>) {
   ((Mask & (1u << J) ? StepSlots<RecurrenceOfJob(J)>(k, in[J], out[J]) : void()), ...);
@@ -112,8 +114,10 @@ inline bool ExceedsLimits(const TKernelState& s, const std::array<TPopulation, k
 template <unsigned Mask>
 std::int64_t RunKernel(const TCoefficients& coefficients, TKernelState& s, std::int64_t steps) {
   using namespace step_kernel;
-  const TLoopCoefficients k{coefficients.A, coefficients.B, coefficients.C,
-                            coefficients.D, coefficients.F, coefficients.G};
+  TSlotArithmetic k(coefficients);
+#if TALOVIR_EXTENDED_IS_SOFT
+  TFastArithmetic fast(coefficients);
+#endif
   constexpr auto jobs = std::make_index_sequence<kJobs>();
   std::array<TPopulation, kJobs> even = s.State, odd = s.State;
   if (ExceedsLimits<Mask>(s, even, jobs)) return 0;
@@ -122,7 +126,16 @@ std::int64_t RunKernel(const TCoefficients& coefficients, TKernelState& s, std::
   // One step from `from` into `to`, undone (by not being taken) when it needs a look.
   const auto advance = [&](const std::array<TPopulation, kJobs>& from,
                            std::array<TPopulation, kJobs>& to) __attribute__((always_inline)) {
+#if TALOVIR_EXTENDED_IS_SOFT
+    // The fast step first; a step it cannot vouch for again on the general path.
+    fast.Check = ~std::uint64_t{0};
+    StepAll<Mask>(fast, from, to, jobs);
+    if (!fast.Good()) [[unlikely]] {
+      StepAll<Mask>(k, from, to, jobs);
+    }
+#else
     StepAll<Mask>(k, from, to, jobs);
+#endif
     if (NeedsALook<Mask>(s, to, jobs)) return false;
     ++done;
     if (++s.Distance == s.Power) {
@@ -155,3 +168,27 @@ inline constexpr auto kKernels = []<std::size_t... M>(std::index_sequence<M...>)
   return std::array<TKernel, sizeof...(M)>{&RunKernel<static_cast<unsigned>(M)>...};
 }
 (std::make_index_sequence<1u << kJobs>());
+
+// The hot loop for the jobs in mask. The harvest model with a harvest of exactly +0 steps
+// as the limited model does: v - (+0) is v for every v, -0 included (a harvest of -0 is
+// not: -0 - (-0) is +0). While the two jobs' states, saved states and limits are the same
+// bits, the limited model's work serves both.
+inline std::int64_t RunKernelFor(unsigned mask, const TCoefficients& k, TKernelState& s,
+                                 std::int64_t steps) {
+  constexpr std::size_t limited = 1, harvest = 2;
+  static_assert(RecurrenceOfJob(limited) == TRecurrence::LimitedGrowth &&
+                RecurrenceOfJob(harvest) == TRecurrence::LimitedGrowthWithHarvest);
+  constexpr unsigned both = 1u << limited | 1u << harvest;
+  const auto same = [](const TPopulation& a, const TPopulation& b) {
+    return step_kernel::SameBits(a.X, b.X) && step_kernel::SameBits(a.Y, b.Y);
+  };
+  const bool shared = (mask & both) == both && step_kernel::SameBits(k.C, 0.0) &&
+                      same(s.State[limited], s.State[harvest]) &&
+                      same(s.Saved[limited], s.Saved[harvest]) &&
+                      s.Limit[limited] == s.Limit[harvest];
+  if (!shared) return kKernels[mask](k, s, steps);
+  const std::int64_t done = kKernels[mask & ~(1u << harvest)](k, s, steps);
+  s.State[harvest] = s.State[limited];
+  s.Saved[harvest] = s.Saved[limited];
+  return done;
+}

@@ -1,0 +1,128 @@
+#include "model/run_traces.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <iterator>
+#include <mutex>
+#include <thread>
+
+#include "numeric/fp_environment.h"
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
+namespace {
+
+// Threads pay where the arithmetic is the software type's: its run is bound by the
+// instructions one core retires, and the jobs are independent. The x87 run is bound by
+// its longest chain, which one core already overlaps with the others. The page has no
+// threads (a static page cannot count on shared memory).
+#if TALOVIR_EXTENDED_IS_SOFT && !defined(__EMSCRIPTEN__)
+constexpr bool kThreadsPay = true;
+#else
+constexpr bool kThreadsPay = false;
+#endif
+
+// The jobs before the prey-predator one on a thread, that one (the longest) on the
+// caller's: the limited and harvest models stay together, to share their work where the
+// harvest is 0.
+constexpr std::size_t kSplit = kJobs - 1;
+
+// The cores this process may run on: taskset and cgroups limit them below the machine's.
+unsigned UsableCores() {
+#if defined(__linux__)
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(CPU_COUNT(&set));
+#endif
+  return std::thread::hardware_concurrency();
+}
+
+// What the other thread has done, for the caller to tell once its own jobs are done.
+class TWorkerProgress {
+ public:
+  void Tell(std::int64_t done) {
+    {
+      const std::lock_guard lock(mutex_);
+      done_ = done;
+    }
+    changed_.notify_one();
+  }
+  void Finish() {
+    {
+      const std::lock_guard lock(mutex_);
+      finished_ = true;
+    }
+    changed_.notify_one();
+  }
+  // Waits for the worker, telling `progress` each advance beyond `told`.
+  void Wait(const TTraceLimits& limits, std::int64_t told) {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [&] { return finished_ || done_ > told; });
+      if (finished_) return;
+      told = done_;
+      lock.unlock();
+      if (limits.Progress) limits.Progress(told);
+      lock.lock();
+    }
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::int64_t done_ = 0;
+  bool finished_ = false;
+};
+
+}  // namespace
+
+unsigned RunThreads() {
+  return kThreadsPay && UsableCores() >= 2 ? 2 : 1;
+}
+
+std::vector<TCurveTrace> TraceRun(const TCoefficients& k,
+                                  const std::array<TPopulation, kJobs>& starts,
+                                  const TTraceLimits& limits) {
+  if (RunThreads() == 1) {
+    return TraceJobs(0, kJobs, k, starts, limits);
+  }
+  TWorkerProgress worker_progress;
+  std::atomic<bool> earlier_fault = false;
+  TTraceLimits worker_limits = limits;
+  worker_limits.Faulted = &earlier_fault;
+  worker_limits.Progress = [&worker_progress](std::int64_t done) { worker_progress.Tell(done); };
+  std::vector<TCurveTrace> first;
+  std::exception_ptr failure;  // a fault of the machinery itself (memory), not of a curve
+  std::thread worker([&] {
+    try {
+      SetFloatingPointEnvironment();
+      first = TraceJobs(0, kSplit, k, starts, worker_limits);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    worker_progress.Finish();
+  });
+  std::int64_t told = 0;
+  TTraceLimits own_limits = limits;
+  own_limits.Moot = &earlier_fault;
+  own_limits.Progress = [&limits, &told](std::int64_t done) {
+    told = done;
+    if (limits.Progress) limits.Progress(done);
+  };
+  std::vector<TCurveTrace> last;
+  try {
+    last = TraceJobs(kSplit, kJobs, k, starts, own_limits);
+  } catch (...) {
+    worker.join();
+    throw;
+  }
+  worker_progress.Wait(limits, told);
+  worker.join();
+  if (failure) std::rethrow_exception(failure);
+  first.insert(first.end(), std::make_move_iterator(last.begin()),
+               std::make_move_iterator(last.end()));
+  return first;
+}

@@ -1,0 +1,166 @@
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <utility>
+
+#include "numeric/extended/soft_round.h"
+#include "numeric/extended/wide_multiply.h"
+
+// The software extended arithmetic of the hot loop: the x87 unit's results bit for bit,
+// without the class and range tests that the general operations (soft_*.h) make on every
+// operand, and with one check a step in their place.
+//
+// Why no operation of a step can leave the extended range: its operands are doubles, or
+// results of earlier operations of the same step, and a step forms at most sums and
+// differences of products of three doubles. Such a product lies between 2^-3222 and
+// 2^3072, a sum of a few of them below 2^3076, and a difference that does not cancel
+// exactly is at least an ulp of its smaller operand, above 2^-3300. The extended format
+// holds normal values from 2^-16382 to 2^16384: every result is a normal extended value,
+// its significand rounded to 64 bits, or an exact zero.
+//
+// What the fast operations do not compute, they report instead: a store whose value is too
+// large for the short path, and a load of an infinity or a NaN, clear the top bit of a
+// check that the caller gathers over a step; where a step lost it, the caller computes the
+// step again with the general operations.
+namespace soft_fast {
+
+// Zeros are exact: significand 0 and an exponent below every non-zero value's, so that a
+// zero is the smaller operand of any sum with a non-zero value and aligns to nothing.
+inline constexpr std::int64_t kZeroExponent = -(std::int64_t{1} << 40);
+inline constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
+
+// sign * Significand * 2^(Exponent - bias - 63), Significand with its integer bit set, or
+// an exact zero (Significand 0, Exponent kZeroExponent).
+struct TFast {
+  std::uint64_t Significand = 0;
+  std::int64_t Exponent = kZeroExponent;
+  bool Negative = false;
+};
+
+// A double, exactly. A subnormal is normalised; an infinity or a NaN (no state of a run,
+// but a value nonetheless) clears the top bit of check.
+[[gnu::always_inline]] constexpr TFast Load(double value, std::uint64_t& check) {
+  const auto bits = __builtin_bit_cast(std::uint64_t, value);
+  const auto field = static_cast<std::int64_t>((bits >> 52) & 0x7FF);
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  TFast x;
+  x.Negative = (bits >> 63) != 0;
+  if (field != 0) [[likely]] {
+    x.Significand = (fraction | std::uint64_t{1} << 52) << 11;
+    x.Exponent = field - 1023 + kExtendedBias;
+    check &= field != 0x7FF ? ~std::uint64_t{0} : 0;
+  } else if (fraction != 0) {  // a subnormal: predators dying out
+    const int shift = std::countl_zero(fraction);
+    x.Significand = fraction << shift;
+    x.Exponent = kExtendedBias + 63 - 1074 - shift;
+  }
+  return x;
+}
+
+// The rounded value. A carry out of 64 bits (a significand of all ones, rounded up) wraps
+// the rounded significand to 0: the value is then the next power of two, never beyond the
+// range.
+[[gnu::always_inline]] constexpr TFast Round(bool sign, std::int64_t exponent,
+                                             std::uint64_t significand, std::uint64_t rest) {
+  const std::uint64_t rounded = soft::RoundNearestEven(significand, rest);
+  const bool carried = rounded == 0 && significand != 0;
+  return {carried ? kTop : rounded, exponent + (carried ? 1 : 0), sign};
+}
+
+[[gnu::always_inline]] constexpr TFast operator*(TFast x, TFast y) {
+  const TWide product = MultiplyWide(x.Significand, y.Significand);
+  // Below 2^127 the product takes one place more, chosen without a branch.
+  const std::uint64_t top = product.High >> 63, more = top ^ 1;
+  const std::uint64_t high = product.High << more | (product.Low >> 63 & more);
+  const std::uint64_t low = product.Low << more;
+  const std::int64_t exponent = x.Exponent + y.Exponent - kExtendedBias + static_cast<int>(top);
+  // A zero factor gives a zero (high is 0 then), at the zeros' exponent.
+  const bool zero = ((x.Significand & y.Significand) >> 63) == 0;
+  return Round(x.Negative != y.Negative, zero ? kZeroExponent : exponent, high, low);
+}
+
+// y's significand shifted right by count >= 0 places into (high:rest), every bit lost
+// beyond rest jammed into its bit 0; a zero stays zero.
+[[gnu::always_inline]] constexpr void Align(std::uint64_t significand, std::int64_t count,
+                                            std::uint64_t& high, std::uint64_t& rest) {
+  if (count < 64) [[likely]] {
+    high = significand >> count;
+    rest = significand << 1 << (63 - count);  // two shifts: count may be 0
+  } else {
+    high = 0;
+    rest = count < 128
+               ? significand >> (count - 64) | ((significand << 1 << (127 - count)) != 0 ? 1 : 0)
+               : (significand != 0 ? 1 : 0);
+  }
+}
+
+// x + y, y's sign taken as y_negative. The same steps as soft::AddUnpacked, on the fast
+// value: an exact zero result of operands of opposite signs is +0, of one sign that sign.
+[[gnu::always_inline]] constexpr TFast AddSigned(TFast x, TFast y, bool y_negative) {
+  y.Negative = y_negative;
+  const bool x_smaller =
+      x.Exponent < y.Exponent || (x.Exponent == y.Exponent && x.Significand < y.Significand);
+  if (x_smaller) std::swap(x, y);
+  const std::int64_t distance = x.Exponent - y.Exponent;
+  std::uint64_t high = 0, rest = 0;
+  Align(y.Significand, distance, high, rest);
+  if (x.Negative == y.Negative) {
+    const std::uint64_t sum = x.Significand + high;
+    // A carry takes one more place; chosen without a branch, as it is hard to foresee.
+    const std::uint64_t carry = sum < high ? 1 : 0, mask = 0 - carry;
+    rest = (sum << 63 & mask) | rest >> carry | (rest & carry);
+    return Round(x.Negative, x.Exponent + static_cast<std::int64_t>(carry),
+                 sum >> carry | carry << 63, rest);
+  }
+  if (distance == 0 && x.Significand == y.Significand) return {0, kZeroExponent, false};
+  // |x| > |y|: beyond one place of alignment at most one bit cancels.
+  std::uint64_t low = 0 - rest;
+  std::uint64_t difference = x.Significand - high - (rest != 0 ? 1 : 0);
+  std::int64_t exponent = x.Exponent;
+  int shift = 0;
+  if (distance >= 2) [[likely]] {
+    shift = static_cast<int>(1 - (difference >> 63));
+  } else {
+    if (difference == 0) {  // the high word cancelled; the low one is exact, and not 0
+      difference = low;
+      low = 0;
+      exponent -= 64;
+    }
+    shift = std::countl_zero(difference);
+  }
+  difference = difference << shift | low >> 1 >> (63 - shift);  // two shifts: shift may be 0
+  low <<= shift;
+  return Round(x.Negative, exponent - shift, difference, low);
+}
+
+[[gnu::always_inline]] constexpr TFast operator+(TFast x, TFast y) {
+  return AddSigned(x, y, y.Negative);
+}
+[[gnu::always_inline]] constexpr TFast operator-(TFast x, TFast y) {
+  return AddSigned(x, y, !y.Negative);
+}
+
+// The store into a double, rounded as the x87 store rounds (to nearest, ties to even, onto
+// the subnormal grid below the normal range). Values from 2^1023 up fail the check: a
+// rounding carry there reaches infinity, which is the general path's to raise.
+[[gnu::always_inline]] constexpr double Store(TFast x, std::uint64_t& check) {
+  const std::int64_t e = x.Exponent - kExtendedBias;  // x in [2^e, 2^(e+1))
+  const std::uint64_t sign = x.Negative ? kTop : 0;
+  check &= e < 1023 ? ~std::uint64_t{0} : 0;
+  if (e >= -1074 && e < 1023) [[likely]] {
+    const std::int64_t shift = e >= -1022 ? 11 : 11 - 1022 - e;  // at most 63
+    const std::uint64_t m =
+        soft::RoundNearestEven(x.Significand >> shift, x.Significand << 1 << (63 - shift));
+    // m is below 2^53, or 2^53 after a carry, which moves into the exponent field by itself;
+    // a subnormal's m is its encoding, and its carry to 2^52 the smallest normal.
+    const auto base = static_cast<std::uint64_t>(e >= -1022 ? e + 1022 : 0);
+    return __builtin_bit_cast(double, sign | ((base << 52) + m));
+  }
+  // Zero stays zero. Below half the smallest subnormal the store gives zero; from the half
+  // (a tie, to the even zero) to the smallest subnormal it gives that one or zero.
+  const std::uint64_t m = e == -1075 && x.Significand != kTop ? 1 : 0;
+  return __builtin_bit_cast(double, sign | (e < -1074 ? m : 0));
+}
+
+}  // namespace soft_fast
