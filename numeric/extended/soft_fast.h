@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "numeric/extended/soft_round.h"
+#include "numeric/extended/soft_extended.h"  // soft::RoundNearestEven, with the type it rounds
 #include "numeric/extended/wide_multiply.h"
 
 // The software extended arithmetic of the hot loop: the x87 unit's results bit for bit,
