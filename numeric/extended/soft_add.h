@@ -3,34 +3,13 @@
 #include <bit>
 #include <utility>
 
+#include "numeric/extended/soft_align.h"
 #include "numeric/extended/soft_round.h"
 #include "numeric/extended/soft_specials.h"
 
 // Addition and subtraction: the operands aligned with every bit shifted out jammed, the
 // sum or difference rounded once.
 namespace soft {
-
-// y's significand shifted right by count < 64 places into (high:rest), nothing lost.
-[[gnu::always_inline]] constexpr void AlignNear(std::uint64_t significand, std::int64_t count,
-                                                std::uint64_t& high, std::uint64_t& rest) {
-  high = significand >> count;
-  rest = significand << 1 << (63 - count);  // two shifts: count may be 0
-}
-
-// The same for any count: beyond 64 places what is left is jammed. ShiftRightJam says the
-// same for any rest, but a call to it costs the worst case, whose predators' terms are
-// always this small, 7% of its instructions.
-[[gnu::always_inline]] constexpr void Align(std::uint64_t significand, std::int64_t count,
-                                            std::uint64_t& high, std::uint64_t& rest) {
-  if (count < 64) [[likely]] {
-    AlignNear(significand, count, high, rest);
-  } else {  // a term far smaller than the other, as a dwindling population's
-    high = 0;
-    rest = count < 128
-               ? significand >> (count - 64) | ((significand << 1 << (127 - count)) != 0 ? 1 : 0)
-               : 1;
-  }
-}
 
 // x + y for |x| >= |y| of one sign, both finite and non-zero.
 [[gnu::always_inline]] constexpr TSoftExtended AddAligned(TUnpacked x, TUnpacked y) {
@@ -46,29 +25,12 @@ namespace soft {
 }
 
 // x - y for |x| > |y| of one sign, both finite and non-zero; the result has x's sign.
-// Beyond one place of alignment at most one bit cancels, so the jammed bit stays far
-// below the rounding point.
 [[gnu::always_inline]] constexpr TSoftExtended SubtractAligned(TUnpacked x, TUnpacked y) {
   const std::int64_t distance = std::int64_t{x.Exponent} - y.Exponent;
   std::uint64_t high = 0, rest = 0;
   Align(y.Significand, distance, high, rest);
-  std::uint64_t low = 0 - rest;
-  std::uint64_t difference = x.Significand - high - (rest != 0 ? 1 : 0);
-  std::int64_t exponent = x.Exponent;
-  int shift = 0;
-  if (distance >= 2) [[likely]] {  // at most one place cancels: chosen without a branch
-    shift = static_cast<int>(1 - (difference >> 63));
-  } else {
-    if (difference == 0) {  // the high word cancelled; the low one is exact
-      difference = low;
-      low = 0;
-      exponent -= 64;
-    }
-    shift = std::countl_zero(difference);
-  }
-  difference = difference << shift | low >> 1 >> (63 - shift);  // two shifts: shift may be 0
-  low <<= shift;
-  return RoundPack(x.Sign, exponent - shift, difference, low);
+  const TNormalDifference d = SubtractAlignedBits(x.Exponent, distance, x.Significand, high, rest);
+  return RoundPack(x.Sign, d.Exponent, d.High, d.Low);
 }
 
 // Both finite and non-zero, of any supported encoding; y's sign as it is to be added.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "numeric/extended/soft_align.h"
 #include "numeric/extended/soft_extended.h"  // soft::RoundNearestEven, with the type it rounds
 #include "numeric/extended/wide_multiply.h"
 
@@ -80,21 +81,6 @@ struct TFast {
   return Round(x.Negative != y.Negative, zero ? kZeroExponent : exponent, high, low);
 }
 
-// y's significand shifted right by count >= 0 places into (high:rest), every bit lost
-// beyond rest jammed into its bit 0; a zero stays zero.
-[[gnu::always_inline]] constexpr void Align(std::uint64_t significand, std::int64_t count,
-                                            std::uint64_t& high, std::uint64_t& rest) {
-  if (count < 64) [[likely]] {
-    high = significand >> count;
-    rest = significand << 1 << (63 - count);  // two shifts: count may be 0
-  } else {
-    high = 0;
-    rest = count < 128
-               ? significand >> (count - 64) | ((significand << 1 << (127 - count)) != 0 ? 1 : 0)
-               : (significand != 0 ? 1 : 0);
-  }
-}
-
 // x + y, y's sign taken as y_negative. The same steps as soft::AddUnpacked, on the fast
 // value: an exact zero result of operands of opposite signs is +0, of one sign that sign.
 [[gnu::always_inline]] constexpr TFast AddSigned(TFast x, TFast y, bool y_negative) {
@@ -104,7 +90,7 @@ struct TFast {
   if (x_smaller) std::swap(x, y);
   const std::int64_t distance = x.Exponent - y.Exponent;
   std::uint64_t high = 0, rest = 0;
-  Align(y.Significand, distance, high, rest);
+  soft::Align(y.Significand, distance, high, rest);
   if (x.Negative == y.Negative) {
     const std::uint64_t sum = x.Significand + high;
     // A carry takes one more place; chosen without a branch, as it is hard to foresee.
@@ -114,24 +100,10 @@ struct TFast {
                  sum >> carry | carry << 63, rest);
   }
   if (distance == 0 && x.Significand == y.Significand) return {0, kZeroExponent, false};
-  // |x| > |y|: beyond one place of alignment at most one bit cancels.
-  std::uint64_t low = 0 - rest;
-  std::uint64_t difference = x.Significand - high - (rest != 0 ? 1 : 0);
-  std::int64_t exponent = x.Exponent;
-  int shift = 0;
-  if (distance >= 2) [[likely]] {
-    shift = static_cast<int>(1 - (difference >> 63));
-  } else {
-    if (difference == 0) {  // the high word cancelled; the low one is exact, and not 0
-      difference = low;
-      low = 0;
-      exponent -= 64;
-    }
-    shift = std::countl_zero(difference);
-  }
-  difference = difference << shift | low >> 1 >> (63 - shift);  // two shifts: shift may be 0
-  low <<= shift;
-  return Round(x.Negative, exponent - shift, difference, low);
+  // |x| > |y|
+  const soft::TNormalDifference d =
+      soft::SubtractAlignedBits(x.Exponent, distance, x.Significand, high, rest);
+  return Round(x.Negative, d.Exponent, d.High, d.Low);
 }
 
 [[gnu::always_inline]] constexpr TFast operator+(TFast x, TFast y) {
