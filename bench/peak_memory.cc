@@ -6,8 +6,8 @@
 #include <string>
 
 #include "model/population_run.h"
-#include "numeric/text/format_settings.h"
 #include "numeric/fp_environment.h"
+#include "numeric/text/format_settings.h"
 #include "tests/support/fake_window.h"
 
 int main(int argc, char** argv) {

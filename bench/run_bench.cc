@@ -9,9 +9,9 @@
 
 #include "bench/bare_loops.h"
 #include "model/population_run.h"
-#include "numeric/text/format_settings.h"
 #include "numeric/fp_environment.h"
 #include "numeric/store_double.h"
+#include "numeric/text/format_settings.h"
 #include "numeric/text/str_to_int.h"
 #include "numeric/text/text_to_float.h"
 #include "tests/support/fake_window.h"

@@ -31,9 +31,9 @@ inline bool SameBits(double a, double b) {
 }
 
 // The hot loop's arithmetic: the extended type, each value stored into its slot
-// (StoreToSlot), the overflow check left to the caller, on the slots' bits. The x87 unit loads a
-// double as fast as an extended value; the software type converts each coefficient once per call of
-// the loop instead of once per use.
+// (StoreToSlot), the overflow check left to the caller, on the slots' bits. The x87 unit
+// loads a double as fast as an extended value; the software type converts each coefficient
+// once per call of the loop instead of once per use.
 struct TSlotArithmetic {
 #if TALOVIR_EXTENDED_IS_SOFT
   using TCoefficient = Extended;

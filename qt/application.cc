@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "numeric/text/format_settings.h"
 #include "numeric/fp_environment.h"
+#include "numeric/text/format_settings.h"
 #include "qt/error_dialog.h"
 #include "qt/locale_settings.h"
 #include "shell/exit_codes.h"

@@ -2,8 +2,8 @@
 
 #include <commctrl.h>
 
-#include "numeric/text/format_settings.h"
 #include "numeric/fp_environment.h"
+#include "numeric/text/format_settings.h"
 #include "shell/message_box.h"
 #include "shell/title.h"
 #include "win32/error_dialog.h"

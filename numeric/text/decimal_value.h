@@ -1,7 +1,7 @@
 #pragma once
 
-#include "numeric/text/decimal_syntax.h"
 #include "numeric/extended/extended.h"
+#include "numeric/text/decimal_syntax.h"
 
 // The extended value of a decimal syntax, every step rounded to a 64-bit significand:
 // the mantissa digit by digit (M = M * 10 + d), the power 10^|n| (n = exponent - fraction

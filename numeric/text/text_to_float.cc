@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "numeric/exceptions.h"
 #include "numeric/text/decimal_syntax.h"
 #include "numeric/text/decimal_value.h"
-#include "numeric/exceptions.h"
 #include "numeric/text/utf8.h"
 
 namespace {

@@ -12,9 +12,9 @@
 
 #include "model/population_run.h"
 #include "numeric/extended/extended.h"
-#include "numeric/text/format_settings.h"
 #include "numeric/fp_environment.h"
 #include "numeric/round.h"
+#include "numeric/text/format_settings.h"
 #include "tests/support/fake_window.h"
 #include "tests/support/reference_run.h"
 #include "tests/support/run_outcome.h"

@@ -7,8 +7,8 @@
 
 #include "model/curve_trace.h"
 #include "model/population_run.h"
-#include "numeric/text/format_settings.h"
 #include "numeric/fp_environment.h"
+#include "numeric/text/format_settings.h"
 #include "tests/support/fake_window.h"
 #include "tests/support/reference_run.h"
 #include "tests/support/run_outcome.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "model/population_run.h"
-#include "numeric/text/format_settings.h"
 #include "numeric/fp_environment.h"
+#include "numeric/text/format_settings.h"
 #include "tests/support/fake_window.h"
 #include "tests/support/fp_environment_testing.h"
 #include "tests/support/run_outcome.h"

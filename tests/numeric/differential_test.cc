@@ -9,10 +9,10 @@
 #include <string>
 
 #include "numeric/exceptions.h"
-#include "numeric/text/float_to_str.h"
-#include "numeric/text/format_settings.h"
 #include "numeric/round.h"
 #include "numeric/store_double.h"
+#include "numeric/text/float_to_str.h"
+#include "numeric/text/format_settings.h"
 #include "numeric/text/text_to_float.h"
 #include "tests/support/exact_decimal.h"
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "numeric/text/format_settings.h"
 #include "numeric/round.h"
+#include "numeric/text/format_settings.h"
 
 namespace {
 

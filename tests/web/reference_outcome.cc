@@ -15,8 +15,8 @@
 #include <string_view>
 
 #include "numeric/exceptions.h"
-#include "numeric/text/format_settings.h"
 #include "numeric/fp_environment.h"
+#include "numeric/text/format_settings.h"
 #include "shell/form_layout.h"
 #include "tests/support/fake_window.h"
 #include "tests/support/reference_run.h"

@@ -12,8 +12,8 @@
 
 #include "model/population_run.h"
 #include "numeric/exceptions.h"
-#include "numeric/text/format_settings.h"
 #include "numeric/fp_environment.h"
+#include "numeric/text/format_settings.h"
 #include "tests/support/fake_window.h"
 #include "tests/support/reference_run.h"
 #include "web/rgba_picture.h"
