@@ -13,9 +13,19 @@ static_assert(static_cast<int>(TGenericModel::UnboundedGrowth) ==
               static_cast<int>(TGenericModel::PreyPredator) ==
                   static_cast<int>(TRecurrence::PreyPredator));
 
-bool FastStep(TGenericModel model, const TCoefficients& k, TPopulation& p) {
-  TFastArithmetic m(k);
+namespace {
+template <class TFast>
+bool StepWith(TGenericModel model, const TCoefficients& k, TPopulation& p) {
+  TFast m(k);
   soft_fast::TFast x = m.Load(p.X), y = m.Load(p.Y);
   Update(static_cast<TRecurrence>(model), m, x, y, p);
   return m.Good();
+}
+}  // namespace
+
+// As the hot loop chooses: a harvest of +0 as no work.
+bool FastStep(TGenericModel model, const TCoefficients& k, TPopulation& p) {
+  return __builtin_bit_cast(std::uint64_t, k.C) == 0
+             ? StepWith<TFastArithmeticOf<true>>(model, k, p)
+             : StepWith<TFastArithmetic>(model, k, p);
 }

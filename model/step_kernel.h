@@ -62,11 +62,30 @@ template <TRecurrence R, class TArithmetic>
   Update<R>(m, x, y, out);
 }
 
+// The same on values kept in the arithmetic's own form from step to step: x and y hold
+// each job's state before the step and after it.
+template <unsigned Mask, class TArithmetic, class TValue, std::size_t... J>
+[[gnu::always_inline]] inline void StepAllKept(TArithmetic& m, std::array<TValue, kJobs>& x,
+                                               std::array<TValue, kJobs>& y,
+                                               std::array<TPopulation, kJobs>& out,
+                                               std::index_sequence<J...>) {
+  ((Mask & (1u << J) ? Update<RecurrenceOfJob(J)>(m, x[J], y[J], out[J]) : void()), ...);
+}
+
 template <unsigned Mask, class TArithmetic, std::size_t... J>
 [[gnu::always_inline]] inline void StepAll(TArithmetic& k, const std::array<TPopulation, kJobs>& in,
                                            std::array<TPopulation, kJobs>& out,
                                            std::index_sequence<J...>) {
   ((Mask & (1u << J) ? StepSlots<RecurrenceOfJob(J)>(k, in[J], out[J]) : void()), ...);
+}
+
+// The general path's step, out of the hot loop, where the fast step failed: kept out of
+// line, the loop stays small enough for a WebAssembly engine to keep its values in
+// registers.
+template <unsigned Mask>
+[[gnu::noinline]] void StepGeneral(TSlotArithmetic& k, const std::array<TPopulation, kJobs>& in,
+                                   std::array<TPopulation, kJobs>& out) {
+  StepAll<Mask>(k, in, out, std::make_index_sequence<kJobs>());
 }
 
 // 1 where a value of job J's state exceeds its limit.
@@ -111,16 +130,25 @@ inline bool ExceedsLimits(const TKernelState& s, const std::array<TPopulation, k
 // take without drawing, failing or finding a cycle: it stops before a step whose start
 // state exceeds a limit, whose result exceeds one, or that ends on a saved state, and
 // leaves that step to the step-by-step path. Brent's schedule advances as there.
-template <unsigned Mask>
+// PlusZeroHarvest: the harvest is exactly +0 (for the software type's fast step).
+template <unsigned Mask, bool PlusZeroHarvest>
 std::int64_t RunKernel(const TCoefficients& coefficients, TKernelState& s, std::int64_t steps) {
   using namespace step_kernel;
   TSlotArithmetic k(coefficients);
-#if TALOVIR_EXTENDED_IS_SOFT
-  TFastArithmetic fast(coefficients);
-#endif
   constexpr auto jobs = std::make_index_sequence<kJobs>();
   std::array<TPopulation, kJobs> even = s.State, odd = s.State;
   if (ExceedsLimits<Mask>(s, even, jobs)) return 0;
+#if TALOVIR_EXTENDED_IS_SOFT
+  // The fast step keeps the state unpacked from step to step; it is loaded again only
+  // where the general path took a step.
+  TFastArithmeticOf<PlusZeroHarvest> fast(coefficients);
+  std::array<soft_fast::TFast, kJobs> x{}, y{};
+  const auto load = [&]<std::size_t... J>(const std::array<TPopulation, kJobs>& state,
+                                          std::index_sequence<J...>) {
+    ((x[J] = fast.Load(state[J].X), y[J] = fast.Load(state[J].Y)), ...);
+  };
+  load(even, jobs);
+#endif
 
   std::int64_t done = 0;
   // One step from `from` into `to`, undone (by not being taken) when it needs a look.
@@ -129,9 +157,10 @@ std::int64_t RunKernel(const TCoefficients& coefficients, TKernelState& s, std::
 #if TALOVIR_EXTENDED_IS_SOFT
     // The fast step first; a step it cannot vouch for again on the general path.
     fast.Check = ~std::uint64_t{0};
-    StepAll<Mask>(fast, from, to, jobs);
+    StepAllKept<Mask>(fast, x, y, to, jobs);
     if (!fast.Good()) [[unlikely]] {
-      StepAll<Mask>(k, from, to, jobs);
+      StepGeneral<Mask>(k, from, to);
+      load(to, jobs);
     }
 #else
     StepAll<Mask>(k, from, to, jobs);
@@ -163,9 +192,21 @@ std::int64_t RunKernel(const TCoefficients& coefficients, TKernelState& s, std::
 
 using TKernel = std::int64_t (*)(const TCoefficients&, TKernelState&, std::int64_t);
 
-// The hot loop for every set of jobs, indexed by its mask.
+// The hot loop for every set of jobs, indexed by its mask, for any harvest and for a
+// harvest of +0 (the same loops where no job of the mask subtracts the harvest, or where
+// the x87 unit computes: it has nothing to gain).
+template <bool PlusZeroHarvest>
 inline constexpr auto kKernels = []<std::size_t... M>(std::index_sequence<M...>) {
-  return std::array<TKernel, sizeof...(M)>{&RunKernel<static_cast<unsigned>(M)>...};
+  constexpr auto harvested = [](std::size_t mask) {
+    bool any = false;
+    for (std::size_t j = 0; j < kJobs; ++j) {
+      any |= (mask & (1u << j)) != 0 && RecurrenceOfJob(j) != TRecurrence::UnboundedGrowth &&
+             RecurrenceOfJob(j) != TRecurrence::LimitedGrowth;
+    }
+    return any && TALOVIR_EXTENDED_IS_SOFT;
+  };
+  return std::array<TKernel, sizeof...(M)>{&RunKernel < static_cast<unsigned>(M),
+                                           PlusZeroHarvest && harvested(M) > ...};
 }
 (std::make_index_sequence<1u << kJobs>());
 
@@ -182,12 +223,13 @@ inline std::int64_t RunKernelFor(unsigned mask, const TCoefficients& k, TKernelS
   const auto same = [](const TPopulation& a, const TPopulation& b) {
     return step_kernel::SameBits(a.X, b.X) && step_kernel::SameBits(a.Y, b.Y);
   };
-  const bool shared = (mask & both) == both && step_kernel::SameBits(k.C, 0.0) &&
-                      same(s.State[limited], s.State[harvest]) &&
-                      same(s.Saved[limited], s.Saved[harvest]) &&
-                      s.Limit[limited] == s.Limit[harvest];
-  if (!shared) return kKernels[mask](k, s, steps);
-  const std::int64_t done = kKernels[mask & ~(1u << harvest)](k, s, steps);
+  const bool plus_zero = step_kernel::SameBits(k.C, 0.0);
+  const auto& kernels = plus_zero ? kKernels<true> : kKernels<false>;
+  const bool shared =
+      (mask & both) == both && plus_zero && same(s.State[limited], s.State[harvest]) &&
+      same(s.Saved[limited], s.Saved[harvest]) && s.Limit[limited] == s.Limit[harvest];
+  if (!shared) return kernels[mask](k, s, steps);
+  const std::int64_t done = kernels[mask & ~(1u << harvest)](k, s, steps);
   s.State[harvest] = s.State[limited];
   s.Saved[harvest] = s.Saved[limited];
   return done;

@@ -28,10 +28,11 @@ namespace soft_fast {
 
 // Zeros are exact: significand 0 and an exponent below every non-zero value's, so that a
 // zero is the smaller operand of any sum with a non-zero value and aligns to nothing.
+// Exponents are unbiased here: the bias would only be added and taken away again.
 inline constexpr std::int64_t kZeroExponent = -(std::int64_t{1} << 40);
 inline constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
 
-// sign * Significand * 2^(Exponent - bias - 63), Significand with its integer bit set, or
+// sign * Significand * 2^(Exponent - 63), Significand with its integer bit set, or
 // an exact zero (Significand 0, Exponent kZeroExponent).
 struct TFast {
   std::uint64_t Significand = 0;
@@ -49,12 +50,12 @@ struct TFast {
   x.Negative = (bits >> 63) != 0;
   if (field != 0) [[likely]] {
     x.Significand = (fraction | std::uint64_t{1} << 52) << 11;
-    x.Exponent = field - 1023 + kExtendedBias;
+    x.Exponent = field - 1023;
     check &= field != 0x7FF ? ~std::uint64_t{0} : 0;
   } else if (fraction != 0) {  // a subnormal: predators dying out
     const int shift = std::countl_zero(fraction);
     x.Significand = fraction << shift;
-    x.Exponent = kExtendedBias + 63 - 1074 - shift;
+    x.Exponent = 63 - 1074 - shift;
   }
   return x;
 }
@@ -75,7 +76,7 @@ struct TFast {
   const std::uint64_t top = product.High >> 63, more = top ^ 1;
   const std::uint64_t high = product.High << more | (product.Low >> 63 & more);
   const std::uint64_t low = product.Low << more;
-  const std::int64_t exponent = x.Exponent + y.Exponent - kExtendedBias + static_cast<int>(top);
+  const std::int64_t exponent = x.Exponent + y.Exponent + static_cast<std::int64_t>(top);
   // A zero factor gives a zero (high is 0 then), at the zeros' exponent.
   const bool zero = ((x.Significand & y.Significand) >> 63) == 0;
   return Round(x.Negative != y.Negative, zero ? kZeroExponent : exponent, high, low);
@@ -117,7 +118,7 @@ struct TFast {
 // the subnormal grid below the normal range). Values from 2^1023 up fail the check: a
 // rounding carry there reaches infinity, which is the general path's to raise.
 [[gnu::always_inline]] constexpr double Store(TFast x, std::uint64_t& check) {
-  const std::int64_t e = x.Exponent - kExtendedBias;  // x in [2^e, 2^(e+1))
+  const std::int64_t e = x.Exponent;  // x in [2^e, 2^(e+1))
   const std::uint64_t sign = x.Negative ? kTop : 0;
   check &= e < 1023 ? ~std::uint64_t{0} : 0;
   if (e >= -1074 && e < 1023) [[likely]] {
@@ -133,6 +134,28 @@ struct TFast {
   // (a tie, to the even zero) to the smallest subnormal it gives that one or zero.
   const std::uint64_t m = e == -1075 && x.Significand != kTop ? 1 : 0;
   return __builtin_bit_cast(double, sign | (e < -1074 ? m : 0));
+}
+
+// The store, and the stored double as a fast value again, as the next operation reads it:
+// for a normal double straight from the rounding, without taking the double apart.
+[[gnu::always_inline]] constexpr TFast StoreAndLoad(TFast x, double& slot, std::uint64_t& check) {
+  const std::int64_t e = x.Exponent;
+  if (e >= -1022 && e < 1023) [[likely]] {
+    const std::uint64_t m = soft::RoundNearestEven(x.Significand >> 11, x.Significand << 53);
+    const std::uint64_t carry = m >> 53;  // rounded up to 2^53: the next binade
+    slot = __builtin_bit_cast(
+        double, (x.Negative ? kTop : 0) | ((static_cast<std::uint64_t>(e + 1022) << 52) + m));
+    return {m << 11 | carry << 63, x.Exponent + static_cast<std::int64_t>(carry), x.Negative};
+  }
+  slot = Store(x, check);
+  std::uint64_t finite = 0;  // what was just stored is finite, or failed the check above
+  return Load(slot, finite);
+}
+
+// A harvest of exactly +0, known before the loop: v - (+0) is v for every v, -0 included.
+struct TPlusZero {};
+[[gnu::always_inline]] constexpr TFast operator-(TFast x, TPlusZero) {
+  return x;
 }
 
 }  // namespace soft_fast

@@ -110,6 +110,20 @@ const TKind kKinds[] = {
        return TCase{{std::ldexp(1.0, k), b, v(), v(), v(), v()}, {x, v()}};
      },
      0.99},
+    {"stores rounding up into the next binade: A X just below a power of two",
+     [](TRandom& r) {
+       // X the double nearest to 2^k / A or a few places off it: A X falls within a few ulps
+       // of 2^k, and a store's rounding crosses it.
+       const auto odd = static_cast<double>(2 * std::uniform_int_distribution<int>(1, 31)(r) + 1);
+       const int k = std::uniform_int_distribution<int>(-20, 20)(r);
+       double x = std::ldexp(1.0, k) / odd;
+       for (int i = static_cast<int>(r() % 5); i > 0; --i)
+         x = std::nextafter(x, (r() & 1) ? 0.0 : 1e300);
+       const auto v = [&r] { return InBinades(r, -4, 4); };
+       const bool negative = (r() & 1) != 0;
+       return TCase{{negative ? -odd : odd, v(), v(), v(), v(), v()}, {x, v()}};
+     },
+     0.99},
     {"stores near 2^1023",
      [](TRandom& r) {
        const double a = InBinades(r, 0, 3, false), x = std::ldexp(InBinades(r, 0, 0), 1022) / a;
@@ -140,27 +154,58 @@ struct TX87Arithmetic {
   }
 };
 
+std::uint64_t Bits(double v) {
+  return __builtin_bit_cast(std::uint64_t, v);
+}
+
+bool SameFast(const soft_fast::TFast& a, const soft_fast::TFast& b) {
+  return a.Significand == b.Significand && a.Exponent == b.Exponent && a.Negative == b.Negative;
+}
+
+// The fast step of recurrence R with arithmetic TFast: the values stored, whether it
+// vouched for them, and whether the values it gives back for the next step are those
+// stored, as a load of the stored doubles reads them.
+template <TRecurrence R, class TFast>
+void FastSteps(const TCase& c, TPopulation& fast, bool& vouched, bool& reloads) {
+  TFast f(c.K);
+  soft_fast::TFast fx = f.Load(c.P.X), fy = f.Load(c.P.Y);
+  fast = c.P;
+  Update<R>(f, fx, fy, fast);
+  vouched = f.Good();
+  reloads = SameFast(fx, f.Load(fast.X)) && SameFast(fy, f.Load(fast.Y));
+}
+
+// The x87 unit's step, and the fast step's: with any harvest, and where the harvest is +0
+// also with the arithmetic that takes it as no work (the hot loop's choice there).
 template <TRecurrence R>
 void Steps(const TCase& c, TPopulation& hardware, TPopulation& fast, bool& vouched) {
   TX87Arithmetic h(c.K);
   long double hx = c.P.X, hy = c.P.Y;
   hardware = c.P;
   Update<R>(h, hx, hy, hardware);
-  TFastArithmetic f(c.K);
-  soft_fast::TFast fx = f.Load(c.P.X), fy = f.Load(c.P.Y);
-  fast = c.P;
-  Update<R>(f, fx, fy, fast);
-  vouched = f.Good();
+  bool reloads = false;
+  FastSteps<R, TFastArithmetic>(c, fast, vouched, reloads);
+  if (vouched && !reloads) {
+    ADD_FAILURE() << "recurrence " << static_cast<int>(R)
+                  << ": the values given back for the next step are not those stored";
+  }
+  if (Bits(c.K.C) != 0 || !vouched) return;
+  TPopulation plus_zero;
+  bool plus_zero_vouched = false;
+  FastSteps<R, TFastArithmeticOf<true>>(c, plus_zero, plus_zero_vouched, reloads);
+  if (!plus_zero_vouched || Bits(plus_zero.X) != Bits(fast.X) ||
+      Bits(plus_zero.Y) != Bits(fast.Y)) {
+    ADD_FAILURE() << "recurrence " << static_cast<int>(R) << std::hexfloat
+                  << ": a harvest of +0 taken as no work gives " << plus_zero.X << " "
+                  << plus_zero.Y << (plus_zero_vouched ? "" : " (not vouched)") << ", not "
+                  << fast.X << " " << fast.Y;
+  }
 }
 
 using TSteps = void (*)(const TCase&, TPopulation&, TPopulation&, bool&);
 constexpr TSteps kRecurrences[] = {
     &Steps<TRecurrence::UnboundedGrowth>, &Steps<TRecurrence::LimitedGrowth>,
     &Steps<TRecurrence::LimitedGrowthWithHarvest>, &Steps<TRecurrence::PreyPredator>};
-
-std::uint64_t Bits(double v) {
-  return __builtin_bit_cast(std::uint64_t, v);
-}
 
 TEST(FastStep, AgreesWithTheX87UnitWhereverItVouchesForAStep) {
   if (!TALOVIR_HAS_X87) GTEST_SKIP() << "no x87 unit to hold the fast step against";
