@@ -342,6 +342,21 @@ class PageCase(unittest.TestCase):
         self.keys(key)
         self.wait_until(lambda: not self.dialog_open(), 'the dialog closed')
 
+    def run_in_a_row(self, runs, expected, after=lambda i: None):
+        """Each run as the reference left it; a fault's report answered with OK."""
+        for i, (fields, outcome) in enumerate(zip(runs, expected)):
+            what = f'run {i + 1} ({" | ".join(fields)})'
+            self.run_fields(fields, outcome['fault'] != '')
+            self.assertOutcome(outcome, what)
+            if outcome['fault']:
+                self.assertEqual(self.element('ErrorText').get_property('textContent'),
+                                 outcome['fault'] + '.' + DIALOG_TAIL, what)
+                self.answer_dialog(Keys.ENTER)
+            else:
+                self.assertFalse(self.dialog_open(), what)
+            after(i)
+
+
 
 class WindowTest(PageCase):
     """The window: made from the layout table, focus and Tab order, the start button."""
@@ -461,20 +476,6 @@ class WindowTest(PageCase):
     def test_random_runs_in_a_row_match_the_reference(self):
         runs = random_runs(15, 30)
         self.run_in_a_row(runs, reference_outcomes(runs))
-
-    def run_in_a_row(self, runs, expected, after=lambda i: None):
-        """Each run as the reference left it; a fault's report answered with OK."""
-        for i, (fields, outcome) in enumerate(zip(runs, expected)):
-            what = f'run {i + 1} ({" | ".join(fields)})'
-            self.run_fields(fields, outcome['fault'] != '')
-            self.assertOutcome(outcome, what)
-            if outcome['fault']:
-                self.assertEqual(self.element('ErrorText').get_property('textContent'),
-                                 outcome['fault'] + '.' + DIALOG_TAIL, what)
-                self.answer_dialog(Keys.ENTER)
-            else:
-                self.assertFalse(self.dialog_open(), what)
-            after(i)
 
 
 class ErrorReportTest(PageCase):
@@ -725,19 +726,13 @@ class WorkersTest(unittest.TestCase):
         # One worker, or the run worker and one for each job group, and a fresh one for
         # each stopped.
         for cores, workers in ((1, 1), (4, 3)):
-            page = self.open_page(cores)
-            for i, (fields, outcome) in enumerate(zip(runs, expected)):
-                what = f'{cores} cores, run {i + 1} ({" | ".join(fields)})'
-                page.run_fields(fields, outcome['fault'] != '')
-                page.assertOutcome(outcome, what)
-                if outcome['fault']:
-                    self.assertEqual(page.element('ErrorText').get_property('textContent'),
-                                     outcome['fault'] + '.' + DIALOG_TAIL, what)
-                    page.answer_dialog(Keys.ENTER)
-            seen = self.workers(page)
-            self.assertEqual(seen['made'] - seen['stopped'], workers, f'{cores} cores')
-            if cores == 1:
-                self.assertEqual(seen['stopped'], 0)
+            with self.subTest(cores=cores):
+                page = self.open_page(cores)
+                page.run_in_a_row(runs, expected)
+                seen = self.workers(page)
+                self.assertEqual(seen['made'] - seen['stopped'], workers)
+                if cores == 1:
+                    self.assertEqual(seen['stopped'], 0)
 
     def test_a_fault_in_model_two_hides_models_three_and_four_that_finished_first(self):
         expected = reference_outcomes([LATE_MODEL_TWO])[0]
