@@ -735,12 +735,15 @@ class WorkersTest(unittest.TestCase):
                     self.assertEqual(seen['stopped'], 0)
 
     def test_a_fault_in_model_two_hides_models_three_and_four_that_finished_first(self):
-        expected = reference_outcomes([LATE_MODEL_TWO])[0]
+        # The worked example first, so that every worker's core is loaded.
+        warm, expected = reference_outcomes([WORKED_EXAMPLE, LATE_MODEL_TWO])
         self.assertEqual(expected['fault'], 'Invalid floating point operation')
-        self.assertEqual(expected['captions'][1:], RESULTS[1:], 'model 2 faulted')
+        self.assertEqual(expected['captions'][1:], WORKED_EXAMPLE_RESULTS[1:], 'model 2 faulted')
         page = self.open_page(2)
+        page.run_fields(WORKED_EXAMPLE, expect_fault=False)
+        page.assertOutcome(warm, 'the worked example')
         page.run_fields(LATE_MODEL_TWO, expect_fault=True)
-        self.assertEqual(self.workers(page)['traces'], [1, 0], 'prey-predator first')
+        self.assertEqual(self.workers(page)['traces'][-2:], [1, 0], 'prey-predator first')
         page.assertOutcome(expected, 'model 2 faulting last')
         self.assertEqual(page.element('ErrorText').get_property('textContent'),
                          expected['fault'] + '.' + DIALOG_TAIL)
