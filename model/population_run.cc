@@ -1,6 +1,11 @@
 #include "model/population_run.h"
 
+#include <array>
+#include <cstdint>
+#include <vector>
+
 #include "model/job_groups.h"
+#include "model/run_steps.h"
 #include "model/run_traces.h"
 #include "numeric/fp_environment.h"
 #include "numeric/store_double.h"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/population_run.h"
+#include "model/run_steps.h"
 #include "model/trace_assembly.h"
 #include "model/trace_record.h"
 #include "numeric/text/format_settings.h"

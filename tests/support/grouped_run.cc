@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "model/population_run.h"
+#include "model/run_steps.h"
 #include "model/trace_assembly.h"
 #include "model/trace_record.h"
 #include "tests/support/fake_window.h"
