@@ -2,10 +2,15 @@
 """The page's run in headless Chromium beside the native one (scripts/bench-web).
 
   web_bench.py --serve SITE --native-ms MS [--runs R] [--steps N] [--case worst|dense]
+               [--cores C]
 Serves SITE on 127.0.0.1, runs the case at N steps R times in one page and prints
 the time of each run, from the click on the start button to the window taking input
 again, as the page measures it; then its median per step and its ratio to the native
-run's MS milliseconds (the x87 unit's run of the same case on one core). The cases are
+run's MS milliseconds (the x87 unit's run of the same case on one core). With --cores the
+page sees C cores (navigator.hardwareConcurrency): one worker runs the run on one, a
+worker for each job group traces it on more; the line says how many workers the page
+made (on more than one core, the run worker that starts and finishes the run too). The
+cores Chromium may use are the caller's to set (taskset). The cases are
 talovir_step_timing's: the worst (nothing repeats, the predators subnormal, no harvest)
 and a dense one (every value normal, a harvest of 0.05, the predators alive).
 """
@@ -26,6 +31,22 @@ CASES = {
     'dense': ['0.99999999', '-1e-15', '0.05', '0.9999993', '1e-20', '1e-13', '7e6', '0.5'],
 }
 FIELDS = ['EditA', 'EditB', 'EditC', 'EditD', 'EditF', 'EditG', 'EditX', 'EditY', 'EditN']
+
+# The cores the page sees, and the workers it makes.
+PAGE_CORES = '''
+window.workersMade = 0;
+const PageWorker = window.Worker;
+window.Worker = class extends PageWorker {
+  constructor(...args) {
+    super(...args);
+    window.workersMade += 1;
+  }
+};
+const cores = CORES;
+if (cores !== null) {
+  Object.defineProperty(Navigator.prototype, 'hardwareConcurrency', { get: () => cores });
+}
+'''
 
 TIME_ONE_RUN = '''
 const done = arguments[0];
@@ -48,6 +69,7 @@ def main():
     parser.add_argument('--runs', type=int, default=5)
     parser.add_argument('--steps', type=int, default=10_000_000)
     parser.add_argument('--case', choices=sorted(CASES), default='worst')
+    parser.add_argument('--cores', type=int)
     args = parser.parse_args()
 
     server = subprocess.Popen(['/usr/bin/python3', '-u', '-m', 'http.server', '--bind',
@@ -67,6 +89,8 @@ def main():
                                               '/usr/bin/chromedriver'), options=options)
     try:
         driver.set_script_timeout(600)
+        driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {
+            'source': PAGE_CORES.replace('CORES', 'null' if args.cores is None else str(args.cores))})
         driver.get(f'http://127.0.0.1:{port}/')
         driver.execute_script(
             'for (const [id, text] of arguments[0]) document.getElementById(id).value = text;',
@@ -77,8 +101,10 @@ def main():
             times.append(ms)
             print(f'run {run + 1}: {ms:.0f} ms (Yn= {caption})')
         median = statistics.median(times)
-        print(f'page (one worker), {args.case} case, N = {args.steps}: median {median:.0f} ms, '
-              f'{median * 1e6 / args.steps:.1f} ns a step')
+        cores, workers = driver.execute_script(
+            'return [navigator.hardwareConcurrency, window.workersMade]')
+        print(f'page ({cores} cores seen, {workers} workers), {args.case} case, '
+              f'N = {args.steps}: median {median:.0f} ms, {median * 1e6 / args.steps:.1f} ns a step')
         print(f'native: {args.native_ms:.0f} ms, {args.native_ms * 1e6 / args.steps:.1f} ns a step')
         print(f'ratio page / native: {median / args.native_ms:.2f}')
     finally:

@@ -1,6 +1,11 @@
 #include "model/population_run.h"
 
-#include "model/curve_trace.h"
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "model/job_groups.h"
+#include "model/run_steps.h"
 #include "model/run_traces.h"
 #include "numeric/fp_environment.h"
 #include "numeric/store_double.h"
@@ -10,8 +15,50 @@
 namespace {
 inline constexpr TPoint kFrameEnd{kPlotWidth, kPlotHeight};
 
+struct TRunInputs {
+  TCoefficients K;
+  std::array<TPopulation, kJobs> Starts{};
+  std::int32_t N = 0;
+};
+
 double ReadFloat(const TRunWindow& window, TField field) {
   return StoreDouble(StrToFloat(window.FieldText(field)));
+}
+
+TRunInputs ReadInputs(const TRunWindow& window) {
+  // Each value is stored as soon as it is converted, g before f.
+  TRunInputs in;
+  in.K.A = ReadFloat(window, TField::EditA);
+  in.K.B = ReadFloat(window, TField::EditB);
+  in.K.C = ReadFloat(window, TField::EditC);
+  in.K.D = ReadFloat(window, TField::EditD);
+  in.K.G = ReadFloat(window, TField::EditG);
+  in.K.F = ReadFloat(window, TField::EditF);
+  const double X = ReadFloat(window, TField::EditX);
+  const double Y = ReadFloat(window, TField::EditY);
+  in.N = StrToInt(window.FieldText(TField::EditN));
+  // The first curve starts from the values read above; every later one reads X1 from its
+  // field again, and the prey-predator curves Y1 too. The texts are those that converted
+  // above, so they convert to the same values and raise nothing.
+  in.Starts[0] = {X, Y};
+  for (std::size_t job = 1; job < kJobs; ++job) {
+    in.Starts[job].X = ReadFloat(window, TField::EditX);
+    in.Starts[job].Y =
+        RecurrenceOfJob(job) == TRecurrence::PreyPredator ? ReadFloat(window, TField::EditY) : Y;
+  }
+  return in;
+}
+
+// The frame takes the pen as the canvas holds it: the last run's, or the default.
+void DrawFrame(TCanvas& canvas) {
+  canvas.Brush.Color = clWhite;
+  canvas.Rectangle(0, 0, kFrameEnd.X, kFrameEnd.Y);
+  canvas.Pen.Width = kCurvePenWidth;
+}
+
+TTraceLimits Limits(TRunWindow& window, std::int32_t N) {
+  return {N, DrawnSteps(window.Canvas().Raster().Width(), kCurvePenWidth),
+          [&window, N](std::int64_t done) { window.ShowProgress(done, N); }};
 }
 }  // namespace
 
@@ -19,46 +66,34 @@ void PopulationRun(TRunWindow& window) {
   // A library loaded into the process (a hook, a driver) may have changed the environment
   // since start-up: every run computes in the one it was written for.
   SetFloatingPointEnvironment();
-
-  // Each value is stored as soon as it is converted, g before f.
-  TCoefficients k;
-  k.A = ReadFloat(window, TField::EditA);
-  k.B = ReadFloat(window, TField::EditB);
-  k.C = ReadFloat(window, TField::EditC);
-  k.D = ReadFloat(window, TField::EditD);
-  k.G = ReadFloat(window, TField::EditG);
-  k.F = ReadFloat(window, TField::EditF);
-  const double X = ReadFloat(window, TField::EditX);
-  const double Y = ReadFloat(window, TField::EditY);
-  const std::int32_t N = StrToInt(window.FieldText(TField::EditN));
-
-  // The frame takes the pen as the canvas holds it: the last run's, or the default.
-  TCanvas& canvas = window.Canvas();
-  canvas.Brush.Color = clWhite;
-  canvas.Rectangle(0, 0, kFrameEnd.X, kFrameEnd.Y);
-  canvas.Pen.Width = kCurvePenWidth;
-
-  // The first curve starts from the values read above; every later one reads X1 from its
-  // field again, and the prey-predator curves Y1 too.
-  std::array<TPopulation, kJobs> starts{};
-  starts[0] = {X, Y};
-  for (std::size_t job = 1; job < kJobs; ++job) {
-    starts[job].X = ReadFloat(window, TField::EditX);
-    starts[job].Y =
-        RecurrenceOfJob(job) == TRecurrence::PreyPredator ? ReadFloat(window, TField::EditY) : Y;
-  }
+  const TRunInputs in = ReadInputs(window);
+  DrawFrame(window.Canvas());
   // The x87 unit steps all four models together in one loop on this thread: their chains
   // overlap in the core's pipeline, so the run costs about what the longest one costs
   // alone. The software type's run, bound by the instructions a core retires, takes a
   // second core where there is one (TraceRun).
-  const TTraceLimits limits{N, DrawnSteps(canvas.Raster().Width(), canvas.Pen.Width),
-                            [&window, N](std::int64_t done) { window.ShowProgress(done, N); }};
-  const std::vector<TCurveTrace> traces = TraceRun(k, starts, limits);
+  FinishPopulationRun(window, TraceRun(in.K, in.Starts, Limits(window, in.N)));
+}
 
+void StartPopulationRun(TRunWindow& window) {
+  SetFloatingPointEnvironment();
+  ReadInputs(window);
+  DrawFrame(window.Canvas());
+}
+
+std::vector<TCurveTrace> TraceJobGroup(TRunWindow& window, std::size_t group) {
+  SetFloatingPointEnvironment();
+  const TRunInputs in = ReadInputs(window);
+  const TJobGroup& jobs = kJobGroups.at(group);
+  return TraceJobs(jobs.FirstJob, jobs.EndJob, in.K, in.Starts, Limits(window, in.N));
+}
+
+void FinishPopulationRun(TRunWindow& window, const std::vector<TCurveTrace>& traces) {
+  TCanvas& canvas = window.Canvas();
   for (std::size_t c = 0; c < kCurves.size(); ++c) {
     canvas.MoveTo(kPenStart.X, kPenStart.Y);
     canvas.Pen.Color = kCurves[c].Color;
-    const TCurveTrace& trace = traces[c];
+    const TCurveTrace& trace = traces.at(c);
     for (const TPoint& point : trace.Points) canvas.LineTo(point.X, point.Y);
     canvas.MoveTo(trace.PenEnd.X, trace.PenEnd.Y);
     if (trace.Fault) std::rethrow_exception(trace.Fault);

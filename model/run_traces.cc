@@ -4,10 +4,12 @@
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
-#include <iterator>
 #include <mutex>
 #include <thread>
+#include <utility>
 
+#include "model/job_groups.h"
+#include "model/trace_assembly.h"
 #include "numeric/fp_environment.h"
 
 #if defined(__linux__)
@@ -19,17 +21,17 @@ namespace {
 // Threads pay where the arithmetic is the software type's: its run is bound by the
 // instructions one core retires, and the jobs are independent. The x87 run is bound by
 // its longest chain, which one core already overlaps with the others. The page has no
-// threads (a static page cannot count on shared memory).
+// threads (a static page cannot count on shared memory): it traces the groups in Web
+// Workers, each with a core of its own (model/population_run.h).
 #if TALOVIR_EXTENDED_IS_SOFT && !defined(__EMSCRIPTEN__)
 constexpr bool kThreadsPay = true;
 #else
 constexpr bool kThreadsPay = false;
 #endif
 
-// The jobs before the prey-predator one on a thread, that one (the longest) on the
-// caller's: the limited and harvest models stay together, to share their work where the
-// harvest is 0.
-constexpr std::size_t kSplit = kJobs - 1;
+// The first group on a thread, the last (prey-predator, the longest) on the caller's.
+static_assert(kJobGroups.size() == 2);
+constexpr TJobGroup kThreadJobs = kJobGroups.front(), kOwnJobs = kJobGroups.back();
 
 // The cores this process may run on: taskset and cgroups limit them below the machine's.
 unsigned UsableCores() {
@@ -99,7 +101,7 @@ std::vector<TCurveTrace> TraceRun(const TCoefficients& k,
   std::thread worker([&] {
     try {
       SetFloatingPointEnvironment();
-      first = TraceJobs(0, kSplit, k, starts, worker_limits);
+      first = TraceJobs(kThreadJobs.FirstJob, kThreadJobs.EndJob, k, starts, worker_limits);
     } catch (...) {
       failure = std::current_exception();
     }
@@ -114,7 +116,7 @@ std::vector<TCurveTrace> TraceRun(const TCoefficients& k,
   };
   std::vector<TCurveTrace> last;
   try {
-    last = TraceJobs(kSplit, kJobs, k, starts, own_limits);
+    last = TraceJobs(kOwnJobs.FirstJob, kOwnJobs.EndJob, k, starts, own_limits);
   } catch (...) {
     worker.join();
     throw;
@@ -122,7 +124,8 @@ std::vector<TCurveTrace> TraceRun(const TCoefficients& k,
   worker_progress.Wait(limits, told);
   worker.join();
   if (failure) std::rethrow_exception(failure);
-  first.insert(first.end(), std::make_move_iterator(last.begin()),
-               std::make_move_iterator(last.end()));
-  return first;
+  TTraceAssembly run;
+  run.Take(0, std::move(first));
+  run.Take(1, std::move(last));
+  return run.Traces();
 }

@@ -1,5 +1,5 @@
 // Writes the page's window from the shared layout table: the template with the caption and
-// the controls' markup put in, the style sheet that places every control, and the shell's
+// the controls' markup put in, the style sheet that places every control, and the core's
 // constants for the page's script. Run under node at build time:
 // page_generator TEMPLATE HTML CSS JS.
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/job_groups.h"
 #include "numeric/text/format_settings.h"
 #include "shell/control_roles.h"
 #include "shell/form_groups.h"
@@ -150,7 +151,7 @@ std::string FormStyle() {
   return style + "}\n";
 }
 
-// The shell's constants that the page's script needs, as an ES module.
+// The constants of the core that the page's script needs, as an ES module.
 std::string Constants() {
   const std::pair<const char*, unsigned long> constants[] = {
       {"kMbOkCancel", kMbOkCancel},
@@ -158,8 +159,9 @@ std::string Constants() {
       {"kAnswerOk", static_cast<unsigned long>(kAnswerOk)},
       {"kAnswerCancel", static_cast<unsigned long>(kAnswerCancel)},
       {"kNoSeparator", static_cast<unsigned long>(kNoSeparator)},
+      {"kJobGroups", static_cast<unsigned long>(kJobGroups.size())},
   };
-  std::string module = "// Made from shell/ and numeric/ at build time.\n";
+  std::string module = "// Made from shell/, model/ and numeric/ at build time.\n";
   for (const auto& [name, value] : constants) {
     module += "export const " + std::string(name) + " = " + std::to_string(value) + ";\n";
   }

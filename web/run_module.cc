@@ -1,7 +1,9 @@
-// The module of the page's worker: the run of the start button over a TWebWindow that
+// The module of the page's workers: the run of the start button over a TWebWindow that
 // lives as long as the page, so the picture, pen and brush carry from run to run. The
 // worker script hands it the field texts, calls Run and reads back the captions, the
-// picture and the fault's message.
+// picture and the fault's message. Where the page has more than one core, the run
+// worker's core calls StartRun, TakeTraces and FinishRun instead, and a worker for each
+// job group, each with a core of its own, calls TraceGroup.
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
@@ -10,6 +12,9 @@
 #include <vector>
 
 #include "model/population_run.h"
+#include "model/run_steps.h"
+#include "model/trace_assembly.h"
+#include "model/trace_record.h"
 #include "numeric/text/format_settings.h"
 #include "shell/control_roles.h"
 #include "shell/error_text.h"
@@ -23,6 +28,20 @@ TWebWindow& Window() {
 }
 std::string fault_message;
 std::vector<std::uint8_t> picture;
+std::vector<std::uint8_t> group_record;  // the last TraceGroup's traces
+TTraceAssembly assembly;                 // the groups' traces taken for FinishRun
+
+// Calls `step`; returns 1 where it raised, whose message FaultMessage then gives.
+template <class TStep>
+int Faulted(TStep step) {
+  try {
+    step();
+    return 0;
+  } catch (...) {
+    fault_message = ExceptionMessage(std::current_exception());
+    return 1;
+  }
+}
 }  // namespace
 
 // Tells the worker script how far the run is; it passes that on to the page.
@@ -49,13 +68,51 @@ EMSCRIPTEN_KEEPALIVE int Run() {
   Window().OnProgress = [](std::int64_t done, std::int64_t total) {
     PostProgress(static_cast<double>(done), static_cast<double>(total));
   };
-  try {
-    PopulationRun(Window());
-    return 0;
-  } catch (...) {
-    fault_message = ExceptionMessage(std::current_exception());
-    return 1;
+  return Faulted([] { PopulationRun(Window()); });
+}
+
+// The run up to its traces: a field that does not convert ends it here (returns 1).
+EMSCRIPTEN_KEEPALIVE int StartRun() {
+  assembly = TTraceAssembly();
+  return Faulted([] { StartPopulationRun(Window()); });
+}
+
+// Traces the job group for the fields set; its traces are then TraceRecord(), and the
+// result is 1 where they hold a fault, which makes the later groups' traces moot. Returns
+// -1, with FaultMessage, where tracing failed as such.
+EMSCRIPTEN_KEEPALIVE int TraceGroup(int group) {
+  Window().OnProgress = [](std::int64_t done, std::int64_t total) {
+    PostProgress(static_cast<double>(done), static_cast<double>(total));
+  };
+  std::vector<TCurveTrace> traces;
+  if (Faulted([&] { traces = TraceJobGroup(Window(), static_cast<std::size_t>(group)); })) {
+    return -1;
   }
+  group_record = EncodeTraces(traces);
+  return HoldsFault(traces) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* TraceRecord() {
+  return group_record.data();
+}
+
+EMSCRIPTEN_KEEPALIVE int TraceRecordSize() {
+  return static_cast<int>(group_record.size());
+}
+
+// Takes a group's traces, TraceRecord's bytes from its worker, for FinishRun. Returns 1
+// where they are no group's traces, with FaultMessage.
+EMSCRIPTEN_KEEPALIVE int TakeTraces(int group, const std::uint8_t* bytes, int size) {
+  return Faulted([&] {
+    assembly.Take(static_cast<std::size_t>(group),
+                  DecodeTraces({bytes, static_cast<std::size_t>(size)}));
+  });
+}
+
+// The rest of the run started by StartRun, with the groups' traces taken: every group's
+// up to the first that faulted. Returns 1 where it ends with a fault, as Run does.
+EMSCRIPTEN_KEEPALIVE int FinishRun() {
+  return Faulted([] { FinishPopulationRun(Window(), assembly.Traces()); });
 }
 
 EMSCRIPTEN_KEEPALIVE const char* FaultMessage() {

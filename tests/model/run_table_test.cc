@@ -12,6 +12,7 @@
 
 #include "model/population_run.h"
 #include "numeric/extended/extended.h"
+#include "tests/support/grouped_run.h"
 
 namespace {
 
@@ -26,6 +27,20 @@ TEST(RunTableTest, TheProgramLeavesEachRowsLabelsFaultAndPicture) {
     EXPECT_EQ(seen.Captions, row.Captions);
     EXPECT_EQ(seen.Fault, row.Fault);
     EXPECT_EQ(seen.PictureHash, row.PictureHash);
+  }
+}
+
+// The page with a worker for each job group: whichever group's traces come first.
+TEST(RunTableTest, TheRunInGroupsTracedApartLeavesEachRowsLabelsFaultAndPicture) {
+  for (const std::vector<std::size_t>& arrival : GroupArrivals()) {
+    for (const TRunTableRow& row : kRunTable) {
+      SCOPED_TRACE(row.What + ", group " + std::to_string(arrival.front()) + " first");
+      const TRunSeen seen =
+          SeeRun(row.Fields, [&arrival](TRunWindow& w) { RunInGroupsApart(w, arrival); });
+      EXPECT_EQ(seen.Captions, row.Captions);
+      EXPECT_EQ(seen.Fault, row.Fault);
+      EXPECT_EQ(seen.PictureHash, row.PictureHash);
+    }
   }
 }
 

@@ -1,5 +1,5 @@
-// A run whose jobs are traced on threads shows what one loop shows: a fault hides every
-// later curve, however early the later jobs finished.
+// A run whose job groups are traced apart, on threads or in the page's workers, shows what
+// one loop shows: a fault hides every later curve, however early the later groups finished.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,6 +10,7 @@
 #include "numeric/fp_environment.h"
 #include "numeric/text/format_settings.h"
 #include "tests/support/fake_window.h"
+#include "tests/support/grouped_run.h"
 #include "tests/support/reference_run.h"
 #include "tests/support/run_outcome.h"
 
@@ -50,7 +51,30 @@ TEST_F(RunTracesTest, AFaultInModelTwoHidesModelsThreeAndFourThatFinishedFirst) 
     EXPECT_NE(reference.Fault.find("EInvalidOp"), std::string::npos) << reference.Fault;
     EXPECT_EQ(reference.Captions[0], "1");
     EXPECT_EQ(reference.Captions[1], "Label10");
+    // Traced apart, the prey-predator group's traces come first, then the others'.
+    for (const std::vector<std::size_t>& arrival : GroupArrivals()) {
+      SCOPED_TRACE("group " + std::to_string(arrival.front()) + " first");
+      TFakeWindow apart;
+      apart.Fields = c.Fields;
+      const TRunOutcome grouped =
+          RunAndCapture(apart, [&arrival](TRunWindow& w) { RunInGroupsApart(w, arrival); });
+      EXPECT_EQ(grouped, reference) << FirstDifference(grouped, reference);
+    }
   }
+}
+
+// Model 2 faults within ten steps (X <- (1 + X) X); the prey-predator group alone would
+// take all N steps (its prey shrinks by 10^-8 a step, never repeating). Its traces are
+// moot: the run ends without them, as the page ends without waiting for their worker.
+TEST_F(RunTracesTest, AnEarlyFaultInModelTwoNeedsNoLaterGroup) {
+  TFakeWindow apart, transcribed;
+  apart.Fields =
+      transcribed.Fields = {"1", "-1", "0", "1", "1.99999999", "0", "1", "1", "1000000000"};
+  transcribed.Fields[8] = "100";  // the same picture and fault: the run ends at step 8
+  const TRunOutcome reference = RunAndCapture(transcribed, ReferenceRun);
+  ASSERT_EQ(reference.Captions[1], "Label10") << reference.Fault;
+  const TRunOutcome grouped = RunAndCapture(apart, [](TRunWindow& w) { RunInGroupsApart(w, {0}); });
+  EXPECT_EQ(grouped, reference) << FirstDifference(grouped, reference);
 }
 
 }  // namespace

@@ -149,10 +149,36 @@ class Server:
         self.process.stdout.close()
 
 
-class Browser:
-    """Headless Chromium with its own profile, in the given language, viewport sized."""
+# Counts the page's workers, made and stopped, and the job groups' traces as they arrive;
+# with a number, the page sees that many cores.
+WATCH_THE_WORKERS = '''
+window.workers = { made: 0, stopped: 0, traces: [] };
+const PageWorker = window.Worker;
+window.Worker = class extends PageWorker {
+  constructor(...args) {
+    super(...args);
+    window.workers.made += 1;
+    this.addEventListener('message', ({ data }) => {
+      if (data.type === 'traces') window.workers.traces.push(data.group);
+    });
+  }
+  terminate() {
+    window.workers.stopped += 1;
+    super.terminate();
+  }
+};
+const cores = CORES;
+if (cores !== null) {
+  Object.defineProperty(Navigator.prototype, 'hardwareConcurrency', { get: () => cores });
+}
+'''
 
-    def __init__(self, language='en', width=1024, height=700, scale=1, mobile=False):
+
+class Browser:
+    """Headless Chromium with its own profile, in the given language, viewport sized; with
+    cores, the page sees that many (navigator.hardwareConcurrency)."""
+
+    def __init__(self, language='en', width=1024, height=700, scale=1, mobile=False, cores=None):
         self.profile = tempfile.mkdtemp(prefix='talovir-chromium-')
         options = webdriver.ChromeOptions()
         options.binary_location = ARGS.chromium
@@ -165,6 +191,8 @@ class Browser:
         self.driver = webdriver.Chrome(service=Service(ARGS.chromedriver), options=options)
         self.driver.set_script_timeout(120)
         self.size(width, height, scale, mobile)
+        self.driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {
+            'source': WATCH_THE_WORKERS.replace('CORES', 'null' if cores is None else str(cores))})
 
     def size(self, width, height, scale=1, mobile=False):
         """A viewport of width x height CSS pixels, scale device pixels to one; mobile is a
@@ -314,6 +342,21 @@ class PageCase(unittest.TestCase):
         self.keys(key)
         self.wait_until(lambda: not self.dialog_open(), 'the dialog closed')
 
+    def run_in_a_row(self, runs, expected, after=lambda i: None):
+        """Each run as the reference left it; a fault's report answered with OK."""
+        for i, (fields, outcome) in enumerate(zip(runs, expected)):
+            what = f'run {i + 1} ({" | ".join(fields)})'
+            self.run_fields(fields, outcome['fault'] != '')
+            self.assertOutcome(outcome, what)
+            if outcome['fault']:
+                self.assertEqual(self.element('ErrorText').get_property('textContent'),
+                                 outcome['fault'] + '.' + DIALOG_TAIL, what)
+                self.answer_dialog(Keys.ENTER)
+            else:
+                self.assertFalse(self.dialog_open(), what)
+            after(i)
+
+
 
 class WindowTest(PageCase):
     """The window: made from the layout table, focus and Tab order, the start button."""
@@ -433,20 +476,6 @@ class WindowTest(PageCase):
     def test_random_runs_in_a_row_match_the_reference(self):
         runs = random_runs(15, 30)
         self.run_in_a_row(runs, reference_outcomes(runs))
-
-    def run_in_a_row(self, runs, expected, after=lambda i: None):
-        """Each run as the reference left it; a fault's report answered with OK."""
-        for i, (fields, outcome) in enumerate(zip(runs, expected)):
-            what = f'run {i + 1} ({" | ".join(fields)})'
-            self.run_fields(fields, outcome['fault'] != '')
-            self.assertOutcome(outcome, what)
-            if outcome['fault']:
-                self.assertEqual(self.element('ErrorText').get_property('textContent'),
-                                 outcome['fault'] + '.' + DIALOG_TAIL, what)
-                self.answer_dialog(Keys.ENTER)
-            else:
-                self.assertFalse(self.dialog_open(), what)
-            after(i)
 
 
 class ErrorReportTest(PageCase):
@@ -663,6 +692,76 @@ class LongRunTest(PageCase):
         self.assertEqual(self.element('EditN').get_property('value'), '10000000')
         self.assertOutcome(expected, 'the long run')
         self.assertFalse(self.dialog_open())
+
+
+# Model 2 leaves the plot within ten steps (X <- (1 + X) X, EInvalidOp). Model 1 shrinks
+# by 10^-8 a step, never repeating, for all N steps. The prey-predator group faults at its
+# first two steps (predators of 10^300): its worker finishes first.
+LATE_MODEL_TWO = ['0.99999999', '-1', '0', '0.5', '0.1', '0.2', '1', '1e300', '3000000']
+# The same fault of model 2; the prey-predator job (its prey shrinking by 10^-8 a step, never
+# repeating) would take minutes for its 10^9 steps. Up to the fault, the run is the same
+# at N = 100.
+LONG_AFTER_MODEL_TWO = ['1', '-1', '0', '1', '1.99999999', '0', '1', '1', '1000000000']
+
+
+class WorkersTest(unittest.TestCase):
+    """The run's job groups in workers of their own where the page sees more than one core,
+    one worker on one core: the same pictures, labels and faults."""
+
+    def open_page(self, cores):
+        server, browser = Server(ARGS.serve), Browser(cores=cores)
+        self.addCleanup(server.stop)
+        self.addCleanup(browser.quit)
+        page = PageCase()
+        page.driver, page.browser, page.server = browser.driver, browser, server
+        page.open()
+        return page
+
+    def workers(self, page):
+        return page.driver.execute_script('return window.workers')
+
+    def test_one_core_and_four_show_the_same_runs(self):
+        runs = CHOSEN_RUNS + random_runs(16, 12)
+        expected = reference_outcomes(runs)
+        # One worker, or the run worker and one for each job group, and a fresh one for
+        # each stopped.
+        for cores, workers in ((1, 1), (4, 3)):
+            with self.subTest(cores=cores):
+                page = self.open_page(cores)
+                page.run_in_a_row(runs, expected)
+                seen = self.workers(page)
+                self.assertEqual(seen['made'] - seen['stopped'], workers)
+                if cores == 1:
+                    self.assertEqual(seen['stopped'], 0)
+
+    def test_a_fault_in_model_two_hides_models_three_and_four_that_finished_first(self):
+        # The worked example first, so that every worker's core is loaded.
+        warm, expected = reference_outcomes([WORKED_EXAMPLE, LATE_MODEL_TWO])
+        self.assertEqual(expected['fault'], 'Invalid floating point operation')
+        self.assertEqual(expected['captions'][1:], WORKED_EXAMPLE_RESULTS[1:], 'model 2 faulted')
+        page = self.open_page(2)
+        page.run_fields(WORKED_EXAMPLE, expect_fault=False)
+        page.assertOutcome(warm, 'the worked example')
+        page.run_fields(LATE_MODEL_TWO, expect_fault=True)
+        self.assertEqual(self.workers(page)['traces'][-2:], [1, 0], 'prey-predator first')
+        page.assertOutcome(expected, 'model 2 faulting last')
+        self.assertEqual(page.element('ErrorText').get_property('textContent'),
+                         expected['fault'] + '.' + DIALOG_TAIL)
+
+    def test_a_fault_in_model_two_stops_the_prey_predator_worker_at_once(self):
+        expected = reference_outcomes([LONG_AFTER_MODEL_TWO[:8] + ['100'], WORKED_EXAMPLE])
+        self.assertEqual(expected[0]['captions'][1:], RESULTS[1:], 'model 2 faulted')
+        page = self.open_page(2)
+        begun = time.monotonic()
+        page.run_fields(LONG_AFTER_MODEL_TWO, expect_fault=True)
+        self.assertLess(time.monotonic() - begun, 20, 'no wait for the prey-predator job')
+        page.assertOutcome(expected[0], 'model 2 faulting at once')
+        seen = self.workers(page)
+        self.assertEqual((seen['made'], seen['stopped'], seen['traces']), (4, 1, [0]),
+                         'its worker stopped and a fresh one made')
+        page.answer_dialog(Keys.ENTER)
+        page.run_fields(WORKED_EXAMPLE, expect_fault=False)
+        page.assertOutcome(expected[1], 'the next run, with the fresh worker')
 
 
 class BrokenCoreTest(unittest.TestCase):

@@ -1,7 +1,8 @@
-// The window of the page, over the core in a worker (run_worker.js) and the application
-// shell in this thread (talovir-shell.js). The markup is made from the layout table; this
+// The window of the page, over the core in workers (runner.js) and the application shell
+// in this thread (talovir-shell.js). The markup is made from the layout table; this
 // module gives it the desktop's behaviour: focus and Tab order, the start button, the
 // run's outcome, the error report and the end of the program.
+import { createRunner } from './runner.js';
 import { kAnswerCancel, kAnswerOk, kNoSeparator } from './shell_constants.js';
 
 const form = document.getElementById('Form1');
@@ -56,30 +57,16 @@ function readSeparators() {
   return { decimal: first(symbol('decimal')), thousand: first(symbol('group')) };
 }
 
-// The run's worker; it keeps the core's window, and so the picture and pen, as long as the
-// page lives.
-const worker = new Worker(new URL('run_worker.js', import.meta.url), { type: 'module' });
-let finishRun = null;
+// The run's workers; the run worker keeps the core's window, and so the picture and pen,
+// as long as the page lives. A worker that fails outside a run (its files do not load, the
+// core gives up) reports that as an error.
+let runner = null;
 try {
-  worker.postMessage({ type: 'start', ...readSeparators() });
+  runner = createRunner({ separators: readSeparators(), onProgress: showProgress,
+                          onFailure: reportError });
 } catch (error) {
   startFailed(error);
 }
-// A worker that fails (its files do not load, the core gives up) ends the run it had with
-// that error, or reports it where no run was waiting.
-function workerFailed(message) {
-  if (finishRun) finishRun({ fault: message, captions: {}, picture: null });
-  else reportError(message);
-}
-worker.addEventListener('message', ({ data }) => {
-  if (data.type === 'progress') showProgress(data.done / data.total);
-  else if (data.type === 'outcome' && finishRun) finishRun(data);
-  else if (data.type === 'failure') workerFailed(data.message);
-});
-worker.addEventListener('error', (event) => {
-  event.preventDefault();
-  workerFailed(event.message || 'The run could not be started');
-});
 
 // The application shell: the shared error report, with the dialog below. Loaded here, not
 // imported, so that a shell that does not load is said in the page.
@@ -211,7 +198,7 @@ function showErrorDialog(text, caption) {
 function end() {
   if (ended) return;
   ended = true;
-  worker.terminate();
+  runner?.end();
   stage.inert = true;
   if (dialog.open) dialog.close();
   dialog.hidden = true;
@@ -221,7 +208,7 @@ function end() {
   endedNotice.hidden = false;
 }
 
-// While a run is in the worker the window takes no input; focus comes back where it was.
+// While a run is in the workers the window takes no input; focus comes back where it was.
 let focusBeforeRun = null;
 let runStarted = 0;
 function setBusy(on) {
@@ -271,15 +258,9 @@ function showProgress(share) {
   placeProgress();
 }
 
-function runInWorker() {
-  return new Promise((resolve) => {
-    finishRun = (outcome) => {
-      finishRun = null;
-      resolve(outcome);
-    };
-    const texts = Object.fromEntries(fields.map((field) => [field.id, field.value]));
-    worker.postMessage({ type: 'run', fields: texts, results: results.map((label) => label.id) });
-  });
+function runInWorkers() {
+  const texts = Object.fromEntries(fields.map((field) => [field.id, field.value]));
+  return runner.run(texts, results.map((label) => label.id));
 }
 
 // What a screen reader says of each result and of the plot: the result with its model's
@@ -315,7 +296,7 @@ function showOutcome({ picture, captions }) {
 async function Button1Click() {
   if (busy || ended) return;
   setBusy(true);
-  const outcome = await runInWorker();
+  const outcome = await runInWorkers();
   if (ended) return;
   showOutcome(outcome);
   setBusy(false);

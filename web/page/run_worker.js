@@ -1,5 +1,8 @@
-// The page's worker: runs the start button's run in the core (talovir-run.js), so that a
-// long run never blocks the page, and tells the page how far it is and what it left.
+// The page's workers: each runs an instance of the core (talovir-run.js), so that a long run
+// never blocks the page, and tells the page how far it is and what it left. The run worker
+// keeps the window, and so the picture and pen, as long as the page lives; it runs the
+// whole run ('run'), or starts and finishes it around the traces of the job groups
+// ('start', 'finish'), which workers of their own trace ('trace').
 import TalovirRun from './talovir-run.js';
 
 const core = TalovirRun({
@@ -28,11 +31,15 @@ function picture(module) {
   return { width, height, bytes: module.HEAPU8.slice(bytes, bytes + 4 * width * height).buffer };
 }
 
-function run(module, { fields, results }) {
+function setFields(module, fields) {
   for (const [name, text] of Object.entries(fields)) {
     withText(module, name, (n) => withText(module, text, (t) => module._SetFieldText(n, t)));
   }
-  const fault = module._Run() !== 0 ? module.UTF8ToString(module._FaultMessage()) : null;
+}
+
+// What the run left: the fault (1 from the core's call) or null, the captions, the picture.
+function outcome(module, faulted, results) {
+  const fault = faulted !== 0 ? module.UTF8ToString(module._FaultMessage()) : null;
   const captions = {};
   for (const name of results) {
     const caption = withText(module, name, (n) => module._ResultCaption(n));
@@ -41,17 +48,55 @@ function run(module, { fields, results }) {
   return { type: 'outcome', fault, captions, picture: picture(module) };
 }
 
+function run(module, { fields, results }) {
+  setFields(module, fields);
+  return outcome(module, module._Run(), results);
+}
+
+// The fields read and the plot cleared; a field that does not convert ends the run here.
+function start(module, { fields, results }) {
+  setFields(module, fields);
+  return module._StartRun() !== 0 ? outcome(module, 1, results) : { type: 'started' };
+}
+
+function trace(module, { fields, group }) {
+  setFields(module, fields);
+  const faulted = module._TraceGroup(group);
+  if (faulted < 0) throw new Error(module.UTF8ToString(module._FaultMessage()));
+  const at = module._TraceRecord();
+  const bytes = module.HEAPU8.slice(at, at + module._TraceRecordSize()).buffer;
+  return { type: 'traces', group, faulted: faulted === 1, bytes };
+}
+
+// The groups' traces, each at its group's place whatever order they came in.
+function finish(module, { groups, results }) {
+  for (const { group, bytes } of groups) {
+    const size = bytes.byteLength;
+    const pointer = module._malloc(size);
+    try {
+      module.HEAPU8.set(new Uint8Array(bytes), pointer);
+      if (module._TakeTraces(group, pointer, size) !== 0) return outcome(module, 1, results);
+    } finally {
+      module._free(pointer);
+    }
+  }
+  return outcome(module, module._FinishRun(), results);
+}
+
+const requests = { run, start, trace, finish };
+
 // Messages are taken in order: each waits for the same loaded core. What fails here (the
 // core not loading, or giving up) goes to the page as the error of the run.
 addEventListener('message', async ({ data }) => {
   try {
     const module = await core;
-    if (data.type === 'start') {
+    if (data.type === 'separators') {
       module._SetSeparators(data.decimal, data.thousand);
-    } else if (data.type === 'run') {
-      const outcome = run(module, data);
-      postMessage(outcome, outcome.picture ? [outcome.picture.bytes] : []);
+      return;
     }
+    const answer = requests[data.type](module, data);
+    const buffer = answer.picture?.bytes ?? answer.bytes;
+    postMessage(answer, buffer ? [buffer] : []);
   } catch (error) {
     postMessage({ type: 'failure', message: String(error?.message ?? error) });
   }
