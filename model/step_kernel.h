@@ -192,21 +192,29 @@ std::int64_t RunKernel(const TCoefficients& coefficients, TKernelState& s, std::
 
 using TKernel = std::int64_t (*)(const TCoefficients&, TKernelState&, std::int64_t);
 
+// Whether a job of the mask subtracts the harvest.
+constexpr bool SubtractsHarvest(std::size_t mask) {
+  bool any = false;
+  for (std::size_t j = 0; j < kJobs; ++j) {
+    const TRecurrence r = RecurrenceOfJob(j);
+    any |= (mask & (1u << j)) != 0 &&
+           (r == TRecurrence::LimitedGrowthWithHarvest || r == TRecurrence::PreyPredator);
+  }
+  return any;
+}
+
+// The loop for a mask: taking a harvest of +0 as no work where a job subtracts it and the
+// software type computes (the x87 unit has nothing to gain).
+template <std::size_t Mask, bool PlusZeroHarvest>
+inline constexpr TKernel kKernelOf =
+    &RunKernel<static_cast<unsigned>(Mask),
+               PlusZeroHarvest && SubtractsHarvest(Mask) && TALOVIR_EXTENDED_IS_SOFT>;
+
 // The hot loop for every set of jobs, indexed by its mask, for any harvest and for a
-// harvest of +0 (the same loops where no job of the mask subtracts the harvest, or where
-// the x87 unit computes: it has nothing to gain).
+// harvest of +0.
 template <bool PlusZeroHarvest>
 inline constexpr auto kKernels = []<std::size_t... M>(std::index_sequence<M...>) {
-  constexpr auto harvested = [](std::size_t mask) {
-    bool any = false;
-    for (std::size_t j = 0; j < kJobs; ++j) {
-      any |= (mask & (1u << j)) != 0 && RecurrenceOfJob(j) != TRecurrence::UnboundedGrowth &&
-             RecurrenceOfJob(j) != TRecurrence::LimitedGrowth;
-    }
-    return any && TALOVIR_EXTENDED_IS_SOFT;
-  };
-  return std::array<TKernel, sizeof...(M)>{&RunKernel < static_cast<unsigned>(M),
-                                           PlusZeroHarvest && harvested(M) > ...};
+  return std::array<TKernel, sizeof...(M)>{kKernelOf<M, PlusZeroHarvest>...};
 }
 (std::make_index_sequence<1u << kJobs>());
 
