@@ -296,7 +296,7 @@ class ProgressWordsTest(LayoutCase):
     changes nothing of it."""
 
     def test_words_and_a_turn(self):
-        fields = WORST_CASE + ['10000000']  # seconds: long enough for a rate
+        fields = WORST_CASE + ['30000000']  # seconds: long enough for a rate
         self.set_fields(fields)
         self.driver.execute_script(WATCH_THE_WORDS)
         self.element('Button1').click()

@@ -659,10 +659,11 @@ new MutationObserver(() => window.seen.busy.push(form.getAttribute('aria-busy'))
 
 
 class LongRunTest(PageCase):
-    """A run of ten million steps in the worker: progress, no input meanwhile, exact."""
+    """A run of fifty million steps in the workers, seconds even on their fastest: progress,
+    no input meanwhile, exact."""
 
     def test_a_long_run(self):
-        fields = WORST_CASE + ['10000000']
+        fields = WORST_CASE + ['50000000']
         self.set_fields(fields)
         self.driver.execute_script(WATCH_THE_RUN)
         self.element('Button1').click()
@@ -676,7 +677,9 @@ class LongRunTest(PageCase):
         ActionChains(self.driver).move_to_element(self.element('Button1')).click().perform()
         ActionChains(self.driver).move_to_element(self.element('EditN')).click().perform()
         self.keys('9')
-        self.assertEqual(self.element('EditN').get_property('value'), '10000000')
+        self.assertEqual(self.attribute('Form1', 'aria-busy'), 'true',
+                         'the run went on while the clicks and keys came')
+        self.assertEqual(self.element('EditN').get_property('value'), '50000000')
 
         expected = reference_outcomes([fields])[0]
         self.wait_until(lambda: self.attribute('Form1', 'aria-busy') == 'false', 'the run ended',
@@ -689,7 +692,7 @@ class LongRunTest(PageCase):
         self.assertTrue(all(0 < s < 1 for s in shares), shares)
         self.assertEqual(shares, sorted(shares), 'the progress only grows')
         self.assertTrue(self.element('RunProgress').get_property('hidden'))
-        self.assertEqual(self.element('EditN').get_property('value'), '10000000')
+        self.assertEqual(self.element('EditN').get_property('value'), '50000000')
         self.assertOutcome(expected, 'the long run')
         self.assertFalse(self.dialog_open())
 
@@ -752,9 +755,9 @@ class WorkersTest(unittest.TestCase):
         expected = reference_outcomes([LONG_AFTER_MODEL_TWO[:8] + ['100'], WORKED_EXAMPLE])
         self.assertEqual(expected[0]['captions'][1:], RESULTS[1:], 'model 2 faulted')
         page = self.open_page(2)
-        begun = time.monotonic()
+        # The dialog opens within the wait's minute, long before the prey-predator job's
+        # 10^9 steps could end, and the workers' count shows its worker stopped.
         page.run_fields(LONG_AFTER_MODEL_TWO, expect_fault=True)
-        self.assertLess(time.monotonic() - begun, 20, 'no wait for the prey-predator job')
         page.assertOutcome(expected[0], 'model 2 faulting at once')
         seen = self.workers(page)
         self.assertEqual((seen['made'], seen['stopped'], seen['traces']), (4, 1, [0]),
