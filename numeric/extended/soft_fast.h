@@ -26,14 +26,15 @@
 // step again with the general operations.
 namespace soft_fast {
 
-// Zeros are exact: significand 0 and an exponent below every non-zero value's, so that a
+// Zeros are exact: significand 0 and an exponent far below every non-zero value's (a load
+// gives kZeroExponent, a product of a zero the sum of its factors' exponents), so that a
 // zero is the smaller operand of any sum with a non-zero value and aligns to nothing.
 // Exponents are unbiased here: the bias would only be added and taken away again.
 inline constexpr std::int64_t kZeroExponent = -(std::int64_t{1} << 40);
 inline constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
 
 // sign * Significand * 2^(Exponent - 63), Significand with its integer bit set, or
-// an exact zero (Significand 0, Exponent kZeroExponent).
+// an exact zero (Significand 0).
 struct TFast {
   std::uint64_t Significand = 0;
   std::int64_t Exponent = kZeroExponent;
@@ -76,10 +77,10 @@ struct TFast {
   const std::uint64_t top = product.High >> 63, more = top ^ 1;
   const std::uint64_t high = product.High << more | (product.Low >> 63 & more);
   const std::uint64_t low = product.Low << more;
+  // A zero factor gives a zero (high is 0 then), its exponent still below every non-zero
+  // value's: no sum of a few zeros' exponents and extended ones comes near theirs.
   const std::int64_t exponent = x.Exponent + y.Exponent + static_cast<std::int64_t>(top);
-  // A zero factor gives a zero (high is 0 then), at the zeros' exponent.
-  const bool zero = ((x.Significand & y.Significand) >> 63) == 0;
-  return Round(x.Negative != y.Negative, zero ? kZeroExponent : exponent, high, low);
+  return Round(x.Negative != y.Negative, exponent, high, low);
 }
 
 // x + y, y's sign taken as y_negative. The same steps as soft::AddUnpacked, on the fast
@@ -100,7 +101,8 @@ struct TFast {
     return Round(x.Negative, x.Exponent + static_cast<std::int64_t>(carry),
                  sum >> carry | carry << 63, rest);
   }
-  if (distance == 0 && x.Significand == y.Significand) return {0, kZeroExponent, false};
+  // Exact cancellation, of equal values or of two zeros (whatever their exponents): +0.
+  if (x.Significand == high && rest == 0) return {0, kZeroExponent, false};
   // |x| > |y|
   const soft::TNormalDifference d =
       soft::SubtractAlignedBits(x.Exponent, distance, x.Significand, high, rest);
