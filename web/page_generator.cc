@@ -159,7 +159,7 @@ std::string Constants() {
       {"kAnswerOk", static_cast<unsigned long>(kAnswerOk)},
       {"kAnswerCancel", static_cast<unsigned long>(kAnswerCancel)},
       {"kNoSeparator", static_cast<unsigned long>(kNoSeparator)},
-      {"kJobGroups", static_cast<unsigned long>(kJobGroups.size())},
+      {"kJobGroupCount", static_cast<unsigned long>(kJobGroups.size())},
   };
   std::string module = "// Made from shell/, model/ and numeric/ at build time.\n";
   for (const auto& [name, value] : constants) {

@@ -4,7 +4,7 @@
 // starts the run (fields, frame), a worker for each job group traces its group, and the
 // run worker finishes the run with their traces, in the models' order: a fault hides every
 // later curve, exactly as in one loop.
-import { kJobGroups } from './shell_constants.js';
+import { kJobGroupCount } from './shell_constants.js';
 
 // A worker asked one thing at a time. A failure (its files do not load, its core gives up)
 // answers what it was asked, or goes to onIdleFailure where it was asked nothing.
@@ -77,7 +77,7 @@ export function createRunner({ separators, onProgress, onFailure }) {
   }
 
   // The bar shows the slowest group; a group that is done counts as all of N.
-  const shares = new Array(kJobGroups).fill(0);
+  const shares = new Array(kJobGroupCount).fill(0);
   let shown = 0;
   // The run worker tells any failure outside a run; a group's comes again with its next run.
   const groupWorker = (group) => new CoreWorker(separators, (done, total) => {
@@ -88,11 +88,11 @@ export function createRunner({ separators, onProgress, onFailure }) {
       onProgress(slowest);
     }
   }, () => {});
-  const groups = Array.from({ length: kJobGroups }, (_, group) => groupWorker(group));
+  const groups = Array.from({ length: kJobGroupCount }, (_, group) => groupWorker(group));
 
   // Busy group workers from `first` on are stopped and replaced by fresh ones.
   function replaceBusy(first) {
-    for (let group = first; group < kJobGroups; ++group) {
+    for (let group = first; group < kJobGroupCount; ++group) {
       if (!groups[group].busy) continue;
       groups[group].terminate();
       groups[group] = groupWorker(group);
@@ -104,7 +104,7 @@ export function createRunner({ separators, onProgress, onFailure }) {
   // so their workers are stopped at once rather than waited for.
   function traceGroups(fields) {
     return new Promise((resolve) => {
-      const answers = new Array(kJobGroups).fill(null);
+      const answers = new Array(kJobGroupCount).fill(null);
       groups.forEach((worker, group) => {
         worker.ask({ type: 'trace', fields, group }).then((answer) => {
           if (answer.type === 'failure') {
