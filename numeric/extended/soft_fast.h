@@ -87,6 +87,14 @@ struct TFast {
 // value: an exact zero result of operands of opposite signs is +0, of one sign that sign.
 [[gnu::always_inline]] constexpr TFast AddSigned(TFast x, TFast y, bool y_negative) {
   y.Negative = y_negative;
+  // An operand whose top lies more than 65 places below the other's is under a quarter of
+  // the larger one's ulp: the sum rounds to the larger operand, whatever the signs (the
+  // larger non-zero, as a zero is the larger only of another zero). Taken as a branch, not
+  // a select: where it is foreseen, as with a dwindling population's term every step, the
+  // result does not wait for the smaller operand, and a step's chain grows no longer by it.
+  const std::int64_t apart = x.Exponent - y.Exponent;
+  if (apart > 65 && x.Significand != 0) return x;
+  if (apart < -65 && y.Significand != 0) return y;
   const bool x_smaller =
       x.Exponent < y.Exponent || (x.Exponent == y.Exponent && x.Significand < y.Significand);
   if (x_smaller) std::swap(x, y);

@@ -124,6 +124,32 @@ const TKind kKinds[] = {
        return TCase{{negative ? -odd : odd, v(), v(), v(), v(), v()}, {x, v()}};
      },
      0.99},
+    {"terms 62 to 70 binades apart, often beside a power of two, then cancelled",
+     [](TRandom& r) {
+       // A sum whose smaller term lies far below the larger rounds to the larger, except
+       // beside a power of two, a binade lower; a store cannot show which, a later
+       // difference that takes the power away again can. Either A - X B beside the power A
+       // X^-1 and C = A X, or A X - C beside the power A X and (X F) Y = A X; and the same
+       // shapes away from powers of two; and A far below X B, C = -(X B) X.
+       const auto power = [&r] {
+         return std::ldexp((r() & 1) != 0 ? 1.0 : -1.0, static_cast<int>(r() % 9) - 4);
+       };
+       const auto near = [&r, &power] { return (r() & 1) != 0 ? power() : InBinades(r, -4, 4); };
+       const auto apart = [&r](double v) {
+         const int places = 62 + static_cast<int>(r() % 9);
+         return std::ldexp(InBinades(r, 0, 0), std::ilogb(v) - places);
+       };
+       const double a = near(), x = near(), y = near();
+       switch (r() % 3) {
+         case 0:
+           return TCase{{a, apart(a / x), a * x, near(), near(), near()}, {x, y}};
+         case 1:
+           return TCase{{a, 0.0, apart(a * x), near(), a / y, near()}, {x, y}};
+         default:
+           return TCase{{apart(a), a / x, -a * x, near(), near(), near()}, {x, y}};
+       }
+     },
+     0.99},
     {"stores near 2^1023",
      [](TRandom& r) {
        const double a = InBinades(r, 0, 3, false), x = std::ldexp(InBinades(r, 0, 0), 1022) / a;
