@@ -190,7 +190,9 @@ class NarrowTest(LayoutCase):
         self.assertLessEqual(m['scrollHeight'] - bottom, 16, 'nothing scrolls past the window')
         self.assertEqual(m['rendering'], 'pixelated', 'the plot at its own size')
         self.browser.size(400, 700)
-        self.assertEqual(self.measure()['rendering'], 'auto', '500 pixels on 392: smoothed')
+        # The page answers the resize in its listeners, after the call has returned.
+        self.wait_until(lambda: self.measure()['rendering'] == 'auto',
+                        '500 pixels on 392 were smoothed', timeout=10)
 
 
 class AuditTest(LayoutCase):
