@@ -1,6 +1,7 @@
 #pragma once
 
 #include <bit>
+#include <concepts>
 #include <cstdint>
 #include <utility>
 
@@ -71,7 +72,7 @@ struct TFast {
   return {carried ? kTop : rounded, exponent + (carried ? 1 : 0), sign};
 }
 
-[[gnu::always_inline]] constexpr TFast operator*(TFast x, TFast y) {
+[[gnu::always_inline]] constexpr TFast Multiply(TFast x, TFast y) {
   const TWide product = MultiplyWide(x.Significand, y.Significand);
   // Below 2^127 the product takes one place more, chosen without a branch.
   const std::uint64_t top = product.High >> 63, more = top ^ 1;
@@ -83,18 +84,69 @@ struct TFast {
   return Round(x.Negative != y.Negative, exponent, high, low);
 }
 
+// A product not formed yet. A sum whose other term lies far above it needs no more of it
+// than a bound on its exponent, and forms none of it: the prey's last term, (X F) Y, is
+// that far in the worst case and the dense one, and would cost two products a step.
+template <class TLeft>
+struct TProduct {
+  TLeft Left;
+  TFast Right;
+  // Formed where a value is needed: as a factor, or for a store.
+  [[gnu::always_inline]] constexpr operator TFast() const { return Form(*this); }
+};
+
+[[gnu::always_inline]] constexpr TFast Form(TFast x) {
+  return x;
+}
+template <class TLeft>
+[[gnu::always_inline]] constexpr TFast Form(TProduct<TLeft> p) {
+  return Multiply(Form(p.Left), p.Right);
+}
+
+// Each product of significands in [1, 2) lies below 4, and rounds below 4 too: its top is
+// at most one place above the sum of its factors' exponents.
+[[gnu::always_inline]] constexpr std::int64_t TopAtMost(TFast x) {
+  return x.Exponent;
+}
+template <class TLeft>
+[[gnu::always_inline]] constexpr std::int64_t TopAtMost(TProduct<TLeft> p) {
+  return TopAtMost(p.Left) + p.Right.Exponent + 1;
+}
+
+[[gnu::always_inline]] constexpr bool IsNegative(TFast x) {
+  return x.Negative;
+}
+template <class TLeft>
+[[gnu::always_inline]] constexpr bool IsNegative(TProduct<TLeft> p) {
+  return IsNegative(p.Left) != p.Right.Negative;
+}
+
+template <class T>
+inline constexpr bool kIsProduct = false;
+template <class TLeft>
+inline constexpr bool kIsProduct<TProduct<TLeft>> = true;
+// What the fast operators take: a value, or a product still to form.
+template <class T>
+concept Operand = std::same_as<T, TFast> || kIsProduct<T>;
+
+template <Operand TLeft>
+[[gnu::always_inline]] constexpr TProduct<TLeft> operator*(TLeft x, TFast y) {
+  return {x, y};
+}
+
 // x + y, y's sign taken as y_negative. The same steps as soft::AddUnpacked, on the fast
 // value: an exact zero result of operands of opposite signs is +0, of one sign that sign.
-[[gnu::always_inline]] constexpr TFast AddSigned(TFast x, TFast y, bool y_negative) {
-  y.Negative = y_negative;
+template <Operand TY>
+[[gnu::always_inline]] constexpr TFast AddSigned(TFast x, TY term, bool y_negative) {
   // An operand whose top lies more than 65 places below the other's is under a quarter of
   // the larger one's ulp: the sum rounds to the larger operand, whatever the signs (the
   // larger non-zero, as a zero is the larger only of another zero). Taken as a branch, not
   // a select: where it is foreseen, as with a dwindling population's term every step, the
-  // result does not wait for the smaller operand, and a step's chain grows no longer by it.
-  const std::int64_t apart = x.Exponent - y.Exponent;
-  if (apart > 65 && x.Significand != 0) return x;
-  if (apart < -65 && y.Significand != 0) return y;
+  // result does not wait for the smaller operand, which is not even formed.
+  if (x.Exponent - TopAtMost(term) > 65 && x.Significand != 0) return x;
+  TFast y = Form(term);
+  y.Negative = y_negative;
+  if (x.Exponent - y.Exponent < -65 && y.Significand != 0) return y;
   const bool x_smaller =
       x.Exponent < y.Exponent || (x.Exponent == y.Exponent && x.Significand < y.Significand);
   if (x_smaller) std::swap(x, y);
@@ -117,11 +169,13 @@ struct TFast {
   return Round(x.Negative, d.Exponent, d.High, d.Low);
 }
 
-[[gnu::always_inline]] constexpr TFast operator+(TFast x, TFast y) {
-  return AddSigned(x, y, y.Negative);
+template <Operand TX, Operand TY>
+[[gnu::always_inline]] constexpr TFast operator+(TX x, TY y) {
+  return AddSigned(Form(x), y, IsNegative(y));
 }
-[[gnu::always_inline]] constexpr TFast operator-(TFast x, TFast y) {
-  return AddSigned(x, y, !y.Negative);
+template <Operand TX, Operand TY>
+[[gnu::always_inline]] constexpr TFast operator-(TX x, TY y) {
+  return AddSigned(Form(x), y, !IsNegative(y));
 }
 
 // The store into a double, rounded as the x87 store rounds (to nearest, ties to even, onto
@@ -164,8 +218,9 @@ struct TFast {
 
 // A harvest of exactly +0, known before the loop: v - (+0) is v for every v, -0 included.
 struct TPlusZero {};
-[[gnu::always_inline]] constexpr TFast operator-(TFast x, TPlusZero) {
-  return x;
+template <Operand TX>
+[[gnu::always_inline]] constexpr TFast operator-(TX x, TPlusZero) {
+  return Form(x);
 }
 
 }  // namespace soft_fast
