@@ -128,9 +128,9 @@ const TKind kKinds[] = {
      [](TRandom& r) {
        // A sum whose smaller term lies far below the larger rounds to the larger, except
        // beside a power of two, a binade lower; a store cannot show which, a later
-       // difference that takes the power away again can. Either A - X B beside the power A
-       // X^-1 and C = A X, or A X - C beside the power A X and (X F) Y = A X; and the same
-       // shapes away from powers of two; and A far below X B, C = -(X B) X.
+       // difference that takes the power away again can. So: A - X B with C = A X; A X - C
+       // with (X F) Y = A X; A far below X B with C = -(X B) X. Often A, X and Y are powers
+       // of two, and so A X and X B.
        const auto power = [&r] {
          return std::ldexp((r() & 1) != 0 ? 1.0 : -1.0, static_cast<int>(r() % 9) - 4);
        };
