@@ -34,12 +34,13 @@ namespace soft_fast {
 inline constexpr std::int64_t kZeroExponent = -(std::int64_t{1} << 40);
 inline constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
 
-// sign * Significand * 2^(Exponent - 63), Significand with its integer bit set, or
-// an exact zero (Significand 0).
+// (-1)^(Sign >> 63) * Significand * 2^(Exponent - 63), Significand with its integer bit
+// set, or an exact zero (Significand 0). Sign is a double's sign bit, kTop or 0: signs
+// combine and are stored as they stand.
 struct TFast {
   std::uint64_t Significand = 0;
   std::int64_t Exponent = kZeroExponent;
-  bool Negative = false;
+  std::uint64_t Sign = 0;
 };
 
 // A double, exactly. A subnormal is normalised; an infinity or a NaN (no state of a run,
@@ -49,7 +50,7 @@ struct TFast {
   const auto field = static_cast<std::int64_t>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
   TFast x;
-  x.Negative = (bits >> 63) != 0;
+  x.Sign = bits & kTop;
   if (field != 0) [[likely]] {
     x.Significand = (fraction | std::uint64_t{1} << 52) << 11;
     x.Exponent = field - 1023;
@@ -65,7 +66,7 @@ struct TFast {
 // The rounded value. A carry out of 64 bits (a significand of all ones, rounded up) wraps
 // the rounded significand to 0: the value is then the next power of two, never beyond the
 // range.
-[[gnu::always_inline]] constexpr TFast Round(bool sign, std::int64_t exponent,
+[[gnu::always_inline]] constexpr TFast Round(std::uint64_t sign, std::int64_t exponent,
                                              std::uint64_t significand, std::uint64_t rest) {
   const std::uint64_t rounded = soft::RoundNearestEven(significand, rest);
   const bool carried = rounded == 0 && significand != 0;
@@ -81,7 +82,7 @@ struct TFast {
   // A zero factor gives a zero (high is 0 then), its exponent still below every non-zero
   // value's: no sum of a few zeros' exponents and extended ones comes near theirs.
   const std::int64_t exponent = x.Exponent + y.Exponent + static_cast<std::int64_t>(top);
-  return Round(x.Negative != y.Negative, exponent, high, low);
+  return Round(x.Sign ^ y.Sign, exponent, high, low);
 }
 
 // A product not formed yet. A sum whose other term lies far above it needs no more of it
@@ -113,12 +114,12 @@ template <class TLeft>
   return TopAtMost(p.Left) + p.Right.Exponent + 1;
 }
 
-[[gnu::always_inline]] constexpr bool IsNegative(TFast x) {
-  return x.Negative;
+[[gnu::always_inline]] constexpr std::uint64_t SignOf(TFast x) {
+  return x.Sign;
 }
 template <class TLeft>
-[[gnu::always_inline]] constexpr bool IsNegative(TProduct<TLeft> p) {
-  return IsNegative(p.Left) != p.Right.Negative;
+[[gnu::always_inline]] constexpr std::uint64_t SignOf(TProduct<TLeft> p) {
+  return SignOf(p.Left) ^ p.Right.Sign;
 }
 
 template <class T>
@@ -134,10 +135,10 @@ template <Operand TLeft>
   return {x, y};
 }
 
-// x + y, y's sign taken as y_negative. The same steps as soft::AddUnpacked, on the fast
+// x + y, y's sign taken as y_sign. The same steps as soft::AddUnpacked, on the fast
 // value: an exact zero result of operands of opposite signs is +0, of one sign that sign.
 template <Operand TY>
-[[gnu::always_inline]] constexpr TFast AddSigned(TFast x, TY term, bool y_negative) {
+[[gnu::always_inline]] constexpr TFast AddSigned(TFast x, TY term, std::uint64_t y_sign) {
   // An operand whose top lies more than 65 places below the other's is under a quarter of
   // the larger one's ulp: the sum rounds to the larger operand, whatever the signs (the
   // larger non-zero, as a zero is the larger only of another zero). Taken as a branch, not
@@ -145,7 +146,7 @@ template <Operand TY>
   // result does not wait for the smaller operand, which is not even formed.
   if (x.Exponent - TopAtMost(term) > 65 && x.Significand != 0) return x;
   TFast y = Form(term);
-  y.Negative = y_negative;
+  y.Sign = y_sign;
   if (x.Exponent - y.Exponent < -65 && y.Significand != 0) return y;
   const bool x_smaller =
       x.Exponent < y.Exponent || (x.Exponent == y.Exponent && x.Significand < y.Significand);
@@ -153,29 +154,29 @@ template <Operand TY>
   const std::int64_t distance = x.Exponent - y.Exponent;
   std::uint64_t high = 0, rest = 0;
   soft::Align(y.Significand, distance, high, rest);
-  if (x.Negative == y.Negative) {
+  if (x.Sign == y.Sign) {
     const std::uint64_t sum = x.Significand + high;
     // A carry takes one more place; chosen without a branch, as it is hard to foresee.
     const std::uint64_t carry = sum < high ? 1 : 0, mask = 0 - carry;
     rest = (sum << 63 & mask) | rest >> carry | (rest & carry);
-    return Round(x.Negative, x.Exponent + static_cast<std::int64_t>(carry),
-                 sum >> carry | carry << 63, rest);
+    return Round(x.Sign, x.Exponent + static_cast<std::int64_t>(carry), sum >> carry | carry << 63,
+                 rest);
   }
   // Exact cancellation, of equal values or of two zeros (whatever their exponents): +0.
-  if (x.Significand == high && rest == 0) return {0, kZeroExponent, false};
+  if (x.Significand == high && rest == 0) return {0, kZeroExponent, 0};
   // |x| > |y|
   const soft::TNormalDifference d =
       soft::SubtractAlignedBits(x.Exponent, distance, x.Significand, high, rest);
-  return Round(x.Negative, d.Exponent, d.High, d.Low);
+  return Round(x.Sign, d.Exponent, d.High, d.Low);
 }
 
 template <Operand TX, Operand TY>
 [[gnu::always_inline]] constexpr TFast operator+(TX x, TY y) {
-  return AddSigned(Form(x), y, IsNegative(y));
+  return AddSigned(Form(x), y, SignOf(y));
 }
 template <Operand TX, Operand TY>
 [[gnu::always_inline]] constexpr TFast operator-(TX x, TY y) {
-  return AddSigned(Form(x), y, !IsNegative(y));
+  return AddSigned(Form(x), y, SignOf(y) ^ kTop);
 }
 
 // The store into a double, rounded as the x87 store rounds (to nearest, ties to even, onto
@@ -183,7 +184,6 @@ template <Operand TX, Operand TY>
 // rounding carry there reaches infinity, which is the general path's to raise.
 [[gnu::always_inline]] constexpr double Store(TFast x, std::uint64_t& check) {
   const std::int64_t e = x.Exponent;  // x in [2^e, 2^(e+1))
-  const std::uint64_t sign = x.Negative ? kTop : 0;
   check &= e < 1023 ? ~std::uint64_t{0} : 0;
   if (e >= -1074 && e < 1023) [[likely]] {
     const std::int64_t shift = e >= -1022 ? 11 : 11 - 1022 - e;  // at most 63
@@ -192,12 +192,12 @@ template <Operand TX, Operand TY>
     // m is below 2^53, or 2^53 after a carry, which moves into the exponent field by itself;
     // a subnormal's m is its encoding, and its carry to 2^52 the smallest normal.
     const auto base = static_cast<std::uint64_t>(e >= -1022 ? e + 1022 : 0);
-    return __builtin_bit_cast(double, sign | ((base << 52) + m));
+    return __builtin_bit_cast(double, x.Sign | ((base << 52) + m));
   }
   // Zero stays zero. Below half the smallest subnormal the store gives zero; from the half
   // (a tie, to the even zero) to the smallest subnormal it gives that one or zero.
   const std::uint64_t m = e == -1075 && x.Significand != kTop ? 1 : 0;
-  return __builtin_bit_cast(double, sign | (e < -1074 ? m : 0));
+  return __builtin_bit_cast(double, x.Sign | (e < -1074 ? m : 0));
 }
 
 // The store, and the stored double as a fast value again, as the next operation reads it:
@@ -207,9 +207,8 @@ template <Operand TX, Operand TY>
   if (e >= -1022 && e < 1023) [[likely]] {
     const std::uint64_t m = soft::RoundNearestEven(x.Significand >> 11, x.Significand << 53);
     const std::uint64_t carry = m >> 53;  // rounded up to 2^53: the next binade
-    slot = __builtin_bit_cast(
-        double, (x.Negative ? kTop : 0) | ((static_cast<std::uint64_t>(e + 1022) << 52) + m));
-    return {m << 11 | carry << 63, x.Exponent + static_cast<std::int64_t>(carry), x.Negative};
+    slot = __builtin_bit_cast(double, x.Sign | ((static_cast<std::uint64_t>(e + 1022) << 52) + m));
+    return {m << 11 | carry << 63, x.Exponent + static_cast<std::int64_t>(carry), x.Sign};
   }
   slot = Store(x, check);
   std::uint64_t finite = 0;  // what was just stored is finite, or failed the check above

@@ -185,7 +185,7 @@ std::uint64_t Bits(double v) {
 }
 
 bool SameFast(const soft_fast::TFast& a, const soft_fast::TFast& b) {
-  return a.Significand == b.Significand && a.Exponent == b.Exponent && a.Negative == b.Negative;
+  return a.Significand == b.Significand && a.Exponent == b.Exponent && a.Sign == b.Sign;
 }
 
 // The fast step of recurrence R with arithmetic TFast: the values stored, whether it
