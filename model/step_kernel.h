@@ -140,11 +140,13 @@ std::int64_t RunKernel(const TCoefficients& coefficients, TKernelState& s, std::
   if (ExceedsLimits<Mask>(s, even, jobs)) return 0;
 #if TALOVIR_EXTENDED_IS_SOFT
   // The fast step keeps the state unpacked from step to step; it is loaded again only
-  // where the general path took a step.
+  // where the general path took a step. Its load is inlined: a call would keep the state
+  // in memory, which WebAssembly loads and stores every step.
   TFastArithmeticOf<PlusZeroHarvest> fast(coefficients);
   std::array<soft_fast::TFast, kJobs> x{}, y{};
   const auto load = [&]<std::size_t... J>(const std::array<TPopulation, kJobs>& state,
-                                          std::index_sequence<J...>) {
+                                          std::index_sequence<J...>)
+      __attribute__((always_inline)) {
     ((x[J] = fast.Load(state[J].X), y[J] = fast.Load(state[J].Y)), ...);
   };
   load(even, jobs);
