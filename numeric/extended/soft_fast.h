@@ -64,13 +64,15 @@ struct TFast {
 }
 
 // The rounded value. A carry out of 64 bits (a significand of all ones, rounded up) wraps
-// the rounded significand to 0: the value is then the next power of two, never beyond the
-// range.
+// the rounded significand to 0, below the significand: the value is then the next power of
+// two, never beyond the range. Taken as a branch: it is all but never taken.
 [[gnu::always_inline]] constexpr TFast Round(std::uint64_t sign, std::int64_t exponent,
                                              std::uint64_t significand, std::uint64_t rest) {
   const std::uint64_t rounded = soft::RoundNearestEven(significand, rest);
-  const bool carried = rounded == 0 && significand != 0;
-  return {carried ? kTop : rounded, exponent + (carried ? 1 : 0), sign};
+  if (rounded < significand) [[unlikely]] {
+    return {kTop, exponent + 1, sign};
+  }
+  return {rounded, exponent, sign};
 }
 
 [[gnu::always_inline]] constexpr TFast Multiply(TFast x, TFast y) {
