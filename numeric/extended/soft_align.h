@@ -45,17 +45,16 @@ struct TNormalDifference {
                                                                        std::uint64_t rest) {
   std::uint64_t low = 0 - rest;
   std::uint64_t difference = x - high - (rest != 0 ? 1 : 0);
-  int shift = 0;
-  if (distance >= 2) [[likely]] {  // at most one place cancels: chosen without a branch
-    shift = static_cast<int>(1 - (difference >> 63));
-  } else {
-    if (difference == 0) {  // the high word cancelled; the low one is exact, and not 0
-      difference = low;
-      low = 0;
-      exponent -= 64;
-    }
-    shift = std::countl_zero(difference);
+  if (distance >= 2) [[likely]] {  // at most one place cancels
+    if (difference >> 63 != 0) return {exponent, difference, low};
+    return {exponent - 1, difference << 1 | low >> 63, low << 1};
   }
+  if (difference == 0) {  // the high word cancelled; the low one is exact, and not 0
+    difference = low;
+    low = 0;
+    exponent -= 64;
+  }
+  const int shift = std::countl_zero(difference);
   difference = difference << shift | low >> 1 >> (63 - shift);  // two shifts: shift may be 0
   low <<= shift;
   return {exponent - shift, difference, low};

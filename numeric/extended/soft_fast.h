@@ -77,10 +77,12 @@ struct TFast {
 
 [[gnu::always_inline]] constexpr TFast Multiply(TFast x, TFast y) {
   const TWide product = MultiplyWide(x.Significand, y.Significand);
-  // Below 2^127 the product takes one place more, chosen without a branch.
-  const std::uint64_t top = product.High >> 63, more = top ^ 1;
-  const std::uint64_t high = product.High << more | (product.Low >> 63 & more);
-  const std::uint64_t low = product.Low << more;
+  // Below 2^127 the product takes one place more. Written for a branch where the compiler
+  // sees fit, as are a sum's carry and a difference's cancelled place: a long run's states
+  // change slowly (one that changes fast soon overflows, or repeats), and so do these.
+  const std::uint64_t top = product.High >> 63;
+  const std::uint64_t high = top != 0 ? product.High : product.High << 1 | product.Low >> 63;
+  const std::uint64_t low = top != 0 ? product.Low : product.Low << 1;
   // A zero factor gives a zero (high is 0 then), its exponent still below every non-zero
   // value's: no sum of a few zeros' exponents and extended ones comes near theirs.
   const std::int64_t exponent = x.Exponent + y.Exponent + static_cast<std::int64_t>(top);
@@ -158,11 +160,9 @@ template <Operand TY>
   soft::Align(y.Significand, distance, high, rest);
   if (x.Sign == y.Sign) {
     const std::uint64_t sum = x.Significand + high;
-    // A carry takes one more place; chosen without a branch, as it is hard to foresee.
-    const std::uint64_t carry = sum < high ? 1 : 0, mask = 0 - carry;
-    rest = (sum << 63 & mask) | rest >> carry | (rest & carry);
-    return Round(x.Sign, x.Exponent + static_cast<std::int64_t>(carry), sum >> carry | carry << 63,
-                 rest);
+    if (sum >= high) return Round(x.Sign, x.Exponent, sum, rest);
+    // A carry takes one place more.
+    return Round(x.Sign, x.Exponent + 1, sum >> 1 | kTop, sum << 63 | rest >> 1 | (rest & 1));
   }
   // Exact cancellation, of equal values or of two zeros (whatever their exponents): +0.
   if (x.Significand == high && rest == 0) return {0, kZeroExponent, 0};
