@@ -161,8 +161,9 @@ template <Operand TY>
   if (x.Sign == y.Sign) {
     const std::uint64_t sum = x.Significand + high;
     if (sum >= high) return Round(x.Sign, x.Exponent, sum, rest);
-    // A carry takes one place more.
-    return Round(x.Sign, x.Exponent + 1, sum >> 1 | kTop, sum << 63 | rest >> 1 | (rest & 1));
+    // A carry takes one place more. Only a term aligned by under 64 places carries, and
+    // that shift jams nothing: the rest's last bit, shifted out here, is clear.
+    return Round(x.Sign, x.Exponent + 1, sum >> 1 | kTop, sum << 63 | rest >> 1);
   }
   // Exact cancellation, of equal values or of two zeros (whatever their exponents): +0.
   if (x.Significand == high && rest == 0) return {0, kZeroExponent, 0};
