@@ -118,7 +118,7 @@ std::optional<std::int32_t> ReadInteger(std::string_view s) {
     base = 2, ++i;
   }
   if (i == s.size()) return std::nullopt;
-  unsigned __int128 value = 0;
+  std::uint64_t value = 0;  // held at 2^40, far past any 32-bit pattern: never overflows
   for (; i < s.size(); ++i) {
     const char c = s[i];
     const int digit = c >= '0' && c <= '9'   ? c - '0'
@@ -126,7 +126,7 @@ std::optional<std::int32_t> ReadInteger(std::string_view s) {
                       : c >= 'A' && c <= 'F' ? c - 'A' + 10
                                              : 99;
     if (digit >= base) return std::nullopt;
-    value = std::min<unsigned __int128>(value * base + digit, std::uint64_t{1} << 40);
+    value = std::min<std::uint64_t>(value * base + digit, std::uint64_t{1} << 40);
   }
   if (base == 10) {
     if (value > (negative ? 2147483648u : 2147483647u)) return std::nullopt;
