@@ -90,11 +90,11 @@ std::optional<TDecimalParts> ReadDecimal(std::u32string s, const TFormatSettings
     bool negative = false;
     if (i < end && (s[i] == U'+' || s[i] == U'-')) negative = s[i++] == U'-';
     if (i == end || !IsDigit(s[i])) return std::nullopt;
-    long exponent = 0;
+    std::int64_t exponent = 0;  // at most 10^9, which a 32-bit long holds too
     for (; i < end && IsDigit(s[i]); ++i) {
-      exponent = std::min(exponent * 10 + static_cast<long>(s[i] - U'0'), 1'000'000'000'000L);
+      exponent = std::min<std::int64_t>(exponent * 10 + (s[i] - U'0'), 1'000'000'000);
     }
-    parts.Exponent = negative ? -exponent : exponent;
+    parts.Exponent = static_cast<long>(negative ? -exponent : exponent);
   }
   if (i != end) return std::nullopt;
   return parts;
