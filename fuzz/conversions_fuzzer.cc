@@ -90,11 +90,11 @@ std::optional<TDecimalParts> ReadDecimal(std::u32string s, const TFormatSettings
     bool negative = false;
     if (i < end && (s[i] == U'+' || s[i] == U'-')) negative = s[i++] == U'-';
     if (i == end || !IsDigit(s[i])) return std::nullopt;
-    long exponent = 0;
+    std::int64_t exponent = 0;  // at most 10^9, which a 32-bit long holds too
     for (; i < end && IsDigit(s[i]); ++i) {
-      exponent = std::min(exponent * 10 + static_cast<long>(s[i] - U'0'), 1'000'000'000'000L);
+      exponent = std::min<std::int64_t>(exponent * 10 + (s[i] - U'0'), 1'000'000'000);
     }
-    parts.Exponent = negative ? -exponent : exponent;
+    parts.Exponent = static_cast<long>(negative ? -exponent : exponent);
   }
   if (i != end) return std::nullopt;
   return parts;
@@ -118,7 +118,7 @@ std::optional<std::int32_t> ReadInteger(std::string_view s) {
     base = 2, ++i;
   }
   if (i == s.size()) return std::nullopt;
-  unsigned __int128 value = 0;
+  std::uint64_t value = 0;  // held at 2^40, far past any 32-bit pattern: never overflows
   for (; i < s.size(); ++i) {
     const char c = s[i];
     const int digit = c >= '0' && c <= '9'   ? c - '0'
@@ -126,7 +126,7 @@ std::optional<std::int32_t> ReadInteger(std::string_view s) {
                       : c >= 'A' && c <= 'F' ? c - 'A' + 10
                                              : 99;
     if (digit >= base) return std::nullopt;
-    value = std::min<unsigned __int128>(value * base + digit, std::uint64_t{1} << 40);
+    value = std::min<std::uint64_t>(value * base + digit, std::uint64_t{1} << 40);
   }
   if (base == 10) {
     if (value > (negative ? 2147483648u : 2147483647u)) return std::nullopt;

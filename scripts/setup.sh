@@ -70,32 +70,41 @@ talovir_install() {
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# Configures (once) and builds a tree: talovir_build DIR [cmake options...]. TALOVIR_JOBS
-# caps the parallel jobs of every build (all cores by default).
+# Configures a tree where it has none or where its options changed: talovir_configure DIR
+# [cmake options...]. The options that configured a tree, with CC and CXX, are kept in
+# DIR/talovir-options: other ones start it afresh (cmake --fresh), so that an option left out
+# does not linger in the old cache; the same ones again cost nothing.
+talovir_configure() {
+  local dir="$1"
+  shift
+  local record="$dir/talovir-options" wanted fresh=()
+  wanted="$(printf '%s\n' "CC=${CC:-}" "CXX=${CXX:-}" "$@")"
+  if [ -f "$dir/build.ninja" ] && [ "$(cat "$record" 2>/dev/null)" = "$wanted" ]; then
+    return 0
+  fi
+  [ -f "$dir/CMakeCache.txt" ] && fresh=(--fresh)
+  rm -f "$record"
+  cmake "${fresh[@]}" -S "$ROOT" -B "$dir" -G Ninja "$@"
+  printf '%s\n' "$wanted" >"$record"
+}
+
+# Configures (where its options changed) and builds a tree: talovir_build DIR [cmake
+# options...]. TALOVIR_JOBS caps the parallel jobs of every build (all cores by default).
 talovir_build() {
   local dir="$1"
   shift
-  if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S "$ROOT" -B "$dir" -G Ninja "$@"
-  fi
+  talovir_configure "$dir" "$@"
   cmake --build "$dir" --parallel ${TALOVIR_JOBS:-}
 }
 
-# Configures (once) and builds the page with emscripten in build/web; its files land in
-# build/web/web/site. talovir_build_web [cmake --build options...]
+# Configures (where its options changed) and builds the page with emscripten in build/web;
+# its files land in build/web/web/site. talovir_build_web [cmake --build options...]
 talovir_build_web() {
   local dir="$ROOT/build/web"
   export NODE_PATH=/usr/share/nodejs  # emscripten's optimiser takes Debian's acorn from there
-  local toolchain="$ROOT/cmake/wasm32-emscripten.cmake" fresh=()
-  # A tree made another way (by emcmake, before this toolchain file) starts afresh.
-  if [ -f "$dir/build.ninja" ] && ! grep -qs "^CMAKE_TOOLCHAIN_FILE:.*=$toolchain\$" "$dir/CMakeCache.txt"; then
-    fresh=(--fresh)
-  fi
-  if [ ! -f "$dir/build.ninja" ] || [ ${#fresh[@]} -gt 0 ]; then
-    # The toolchain file of the core's tests under node (scripts/wasm-test): the same build.
-    cmake "${fresh[@]}" -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DTALOVIR_BUILD_TESTS=OFF \
-      -DTALOVIR_WEB_PACKAGE_DIR="$ROOT/build/package"
-  fi
+  # The toolchain file of the core's tests under node (scripts/wasm-test): the same build.
+  talovir_configure "$dir" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/wasm32-emscripten.cmake" -DTALOVIR_BUILD_TESTS=OFF \
+    -DTALOVIR_WEB_PACKAGE_DIR="$ROOT/build/package"
   cmake --build "$dir" --parallel ${TALOVIR_JOBS:-} "$@"
 }

@@ -10,15 +10,14 @@ import json
 import os
 import pathlib
 import subprocess
-import time
 import unittest
 import warnings
 
 from selenium import webdriver
 
-import page_test
-from page_test import (CHOSEN_RUNS, DIALOG_TAIL, FIELDS, READ_PICTURE, RESULTS, SET_FIELDS,
-                       WORKED_EXAMPLE, WORST_CASE, Server, random_runs, reference_outcomes)
+from page_harness import (ARGS, CHOSEN_RUNS, DIALOG_TAIL, FIELDS, SEPARATORS,
+                          SET_FIELDS, WATCH_THE_RUN, WORKED_EXAMPLE, WORST_CASE, PageCase,
+                          Server, random_runs, reference_outcomes)
 
 
 class FirefoxDriver:
@@ -27,7 +26,7 @@ class FirefoxDriver:
     def __init__(self, language):
         self.process = subprocess.Popen(
             ['node', str(pathlib.Path(__file__).with_name('firefox_driver.mjs')),
-             page_test.ARGS.node_modules, page_test.ARGS.firefox, language],
+             ARGS.node_modules, ARGS.firefox, language],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         self.version = self.command('version')
 
@@ -95,7 +94,7 @@ class WebKitDriver:
         assert language == 'C', 'WebKitGTK takes its language from the locale'
         self.xvfb = Xvfb()
         options = webdriver.WebKitGTKOptions()
-        options.binary_location = page_test.ARGS.webkit
+        options.binary_location = ARGS.webkit
         options.add_argument('--automation')
         # This selenium's WebKitGTK driver takes no environment: the browser inherits ours.
         saved = {name: os.environ.get(name) for name in ('DISPLAY', 'LANG', 'LC_ALL')}
@@ -148,7 +147,7 @@ class EngineCases:
 
     @classmethod
     def setUpClass(cls):
-        cls.server = Server(page_test.ARGS.serve)
+        cls.server = Server(ARGS.serve)
         cls.browser = cls.driver = cls.Driver(cls.language)
 
     @classmethod
@@ -163,13 +162,13 @@ class EngineCases:
             "document.getElementById('Starting').hidden"), 'the page started')
 
     # What the Chromium suite reads of the page, over this engine's execute_script().
-    wait_until = page_test.PageCase.wait_until
-    attribute = page_test.PageCase.attribute
-    dialog_open = page_test.PageCase.dialog_open
-    ended = page_test.PageCase.ended
-    captions = page_test.PageCase.captions
-    picture = page_test.PageCase.picture
-    assertPicture = page_test.PageCase.assertPicture
+    wait_until = PageCase.wait_until
+    attribute = PageCase.attribute
+    dialog_open = PageCase.dialog_open
+    ended = PageCase.ended
+    captions = PageCase.captions
+    picture = PageCase.picture
+    assertPicture = PageCase.assertPicture
 
     def run_fields(self, texts, timeout=60):
         self.driver.execute_script(SET_FIELDS, dict(zip(FIELDS, texts)))
@@ -182,7 +181,7 @@ class EngineCases:
             "return document.getElementById('ErrorText').textContent")
 
     def local(self, runs):
-        decimal = page_test.SEPARATORS[self.separators][0]
+        decimal = SEPARATORS[self.separators][0]
         return [[text.replace('.', decimal) for text in run] for run in runs]
 
     def test_chosen_and_random_runs_match_the_reference(self):
@@ -224,7 +223,7 @@ class EngineCases:
     def test_a_long_run(self):
         fields = self.local([WORST_CASE + ['3000000']])
         expected = reference_outcomes(fields, self.separators)[0]
-        self.driver.execute_script(page_test.WATCH_THE_RUN)
+        self.driver.execute_script(WATCH_THE_RUN)
         self.run_fields(fields[0], 300)
         seen = self.driver.execute_script('return window.seen')
         self.assertEqual(seen['busy'], ['true', 'false'])

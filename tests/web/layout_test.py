@@ -9,9 +9,8 @@ import unittest
 
 from selenium.webdriver.common.keys import Keys
 
-import page_test
-from page_test import (RESULTS, WORKED_EXAMPLE, WORKED_EXAMPLE_RESULTS, WORST_CASE, Browser,
-                       PageCase, Server, reference_outcomes)
+from page_harness import (ARGS, FIELDS, RESULTS, WORKED_EXAMPLE, WORKED_EXAMPLE_RESULTS,
+                          WORST_CASE, Browser, PageCase, Server, open_page, reference_outcomes)
 
 # Upright and on its side, with 2 and 3 device pixels a CSS pixel.
 PHONES = [(390, 844, 3), (360, 640, 2), (844, 390, 3)]
@@ -104,7 +103,7 @@ class LayoutCase(PageCase):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.axe_source = (pathlib.Path(page_test.ARGS.node_modules) / 'axe-core' /
+        cls.axe_source = (pathlib.Path(ARGS.node_modules) / 'axe-core' /
                           'axe.min.js').read_text()
 
     def tearDown(self):
@@ -137,16 +136,16 @@ class PhoneTest(LayoutCase):
                 for _ in range(10):
                     self.keys(Keys.TAB)
                     walk.append(self.active_id())
-                self.assertEqual(walk, page_test.FIELDS[1:] + ['Button1', 'EditA'],
+                self.assertEqual(walk, FIELDS[1:] + ['Button1', 'EditA'],
                                  what + ': the same Tab order')
                 self.type_fields(WORKED_EXAMPLE)
                 self.tap('Button1')
                 self.wait_until(lambda: self.attribute('Form1', 'aria-busy') == 'false',
                                 'the run ended')
                 self.assertOutcome(expected, what)
-                if page_test.ARGS.phone_screenshot and (width, height) == PHONES[0][:2]:
+                if ARGS.phone_screenshot and (width, height) == PHONES[0][:2]:
                     self.driver.execute_script('scrollTo(0, 0)')
-                    self.driver.save_screenshot(page_test.ARGS.phone_screenshot)
+                    self.driver.save_screenshot(ARGS.phone_screenshot)
                 if width < 803:
                     self.audit(what + ': the phone layout')
 
@@ -324,14 +323,12 @@ class StartFailureTest(unittest.TestCase):
     def test_a_shell_that_does_not_load(self):
         served = tempfile.mkdtemp(prefix='talovir-no-shell-')
         try:
-            site = pathlib.Path(served) / page_test.ARGS.path
-            shutil.copytree(pathlib.Path(page_test.ARGS.serve) / page_test.ARGS.path, site)
+            site = pathlib.Path(served) / ARGS.path
+            shutil.copytree(pathlib.Path(ARGS.serve) / ARGS.path, site)
             (site / 'talovir-shell.js').unlink()
             server, browser = Server(served), Browser()
             try:
-                page = PageCase()
-                page.driver, page.browser, page.server = browser.driver, browser, server
-                page.open()
+                page = open_page(browser, server)
                 page.wait_until(lambda: page.attribute('Starting', 'role') == 'alert',
                                 'the page says it could not start', 20)
                 self.assertFalse(page.element('Starting').get_property('hidden'))
