@@ -1,6 +1,8 @@
 #!/usr/bin/python3
 """The page in Debian's headless Chromium, served on 127.0.0.1 from the packed files; with it
-run layout_test.py (phones, zoom, axe-core) and engines_test.py (Firefox and WebKit).
+run layout_test.py (phones, zoom, axe-core), engines_test.py (Firefox and WebKit),
+phone_test.py (the phone layout's rows), share_test.py (a case in a link) and serve_test.py
+(scripts/run-web).
 
 scripts/web-test runs it:
   page_test.py --serve DIR --path PATH --reference PROGRAM --sources WEB_DIR
@@ -860,7 +862,10 @@ def main():
     sys.modules['page_test'] = sys.modules[__name__]
     import engines_test
     import layout_test
-    for module in (layout_test, engines_test):
+    import phone_test
+    import serve_test
+    import share_test
+    for module in (layout_test, engines_test, phone_test, serve_test, share_test):
         globals().update({name: value for name, value in vars(module).items()
                           if isinstance(value, type) and issubclass(value, unittest.TestCase)})
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
