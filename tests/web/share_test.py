@@ -1,6 +1,7 @@
 """A case in a link, in Chromium: Share and the link it copies, links opened in a new page
 (online and from the service worker), malformed and hostile fragments, the ended notice's
-link that starts again with the same values, and a page served without a clipboard."""
+link that starts again with the same values, and a page served without a clipboard; the
+links, the fragments and the ended notice's link in Firefox and WebKit too."""
 
 import random
 import time
@@ -9,6 +10,7 @@ import urllib.parse
 
 from selenium.webdriver.common.keys import Keys
 
+import engines_test
 import page_test
 from layout_test import AUDIT, LayoutCase
 from page_test import FIELDS, RESULTS, WORKED_EXAMPLE, Browser, PageCase, Server
@@ -145,31 +147,40 @@ class ShareTest(LinkCase):
     def test_malformed_and_hostile_fragments(self):
         empty = [''] * 9
         long_a, long_n = 'x' * 100000, '9' * 100000
-        # fragment, the field texts it gives, whether the notice says it did not decode
+        # fragment, the field texts it gives, or None where it does not decode
         cases = [
-            ('', empty, False),
-            ('#', empty, False),
-            ('#a=%ZZ&b=1', empty, True),
-            ('#a=1&b=%', empty, True),
-            ('#a=%E2%82', empty, True),  # a character cut short
-            ('#a=%FF&N=3', empty, True),  # no UTF-8
-            ('#a=%ED%A0%80', empty, True),  # a surrogate's bytes
-            ('#zz%ZZ=1', empty, True),  # even in a key
-            ('#b=2&N=7', ['', '2', '', '', '', '', '', '', '7'], False),
-            ('#a=1&EditA=2&n=3&x1=4&X1=5&=6&unknown&&', ['1', '', '', '', '', '', '5', '', ''],
-             False),
-            ('#a=1&a=2', ['1'] + empty[1:], False),  # the first, as URLSearchParams reads it
-            ('#a=1+2%202%2B', ['1 2 2+'] + empty[1:], False),
+            ('', empty),
+            ('#', empty),
+            ('#a=%ZZ&b=1', None),
+            ('#a=1&b=%', None),
+            ('#a=%E2%82', None),  # a character cut short
+            ('#a=%FF&N=3', None),  # no UTF-8
+            ('#a=%ED%A0%80', None),  # a surrogate's bytes
+            ('#zz%ZZ=1', None),  # even in a key
+            ('#b=2&N=7', ['', '2', '', '', '', '', '', '', '7']),
+            ('#a=1&EditA=2&n=3&x1=4&X1=5&=6&unknown&&', ['1', '', '', '', '', '', '5', '', '']),
+            ('#a=1&a=2', ['1'] + empty[1:]),  # the first, as URLSearchParams reads it
+            ('#a=1+2%202%2B', ['1 2 2+'] + empty[1:]),
             ('#a=<b>bold</b>&b=' + MARKUP + '&c="\'&d=%3Cscript%3Ealert(2)%3C/script%3E',
-             ['<b>bold</b>', MARKUP, '"\'', '<script>alert(2)</script>'] + empty[4:], False),
-            (f'#a={long_a}&N={long_n}', [long_a] + empty[1:8] + [long_n], False),
-            ('#section-2', empty, False),  # a plain anchor: an unknown key
+             ['<b>bold</b>', MARKUP, '"\'', '<script>alert(2)</script>'] + empty[4:]),
+            (f'#a={long_a}&N={long_n}', [long_a] + empty[1:8] + [long_n]),
+            ('#section-2', empty),  # a plain anchor: an unknown key
         ]
-        for fragment, texts, notice in cases:
+        decoded = self.driver.execute_async_script('''
+            const [fragments, ids, done] = arguments;
+            import('./case_link.js').then(({ readCaseFragment }) => done(fragments.map((f) => {
+              const texts = readCaseFragment(f);
+              return texts === null ? null : ids.map((id) => texts[id] ?? '');
+            })), (e) => done(String(e)));''', [f for f, _ in cases], FIELDS)
+        for (fragment, texts), answer in zip(cases, decoded):
+            self.assertEqual(answer, texts, fragment[:60])
+        # In the page, as the browser hands the fragment over: the fields, or the notice.
+        for fragment, texts in [cases[i] for i in (0, 2, 5, 9, 12, 13)]:
             with self.subTest(fragment=fragment[:60]):
                 self.open_link(self.server.url + fragment)
-                self.assertFreshWith(texts, fragment[:60])
-                self.assertEqual(not self.element('LinkNotice').get_property('hidden'), notice)
+                self.assertFreshWith(texts or empty, fragment[:60])
+                self.assertEqual(not self.element('LinkNotice').get_property('hidden'),
+                                 texts is None)
                 self.assertEqual(self.driver.execute_script(
                     "return document.querySelectorAll('b, script:not([src]), img').length"), 0,
                     'no markup from the link')
@@ -310,3 +321,105 @@ class OfflineLinkTest(unittest.TestCase):
         self.assertTrue(browser.driver.execute_script(
             'return navigator.serviceWorker.controller !== null'), 'from the service worker')
         page.assertFreshWith(TRICKY, 'offline')
+
+
+class EngineShareCases:
+    """Share, links and the ended notice's link in Firefox and WebKit (engines_test.py's
+    drivers): the texts arrive whole, nothing runs, focus in EditA."""
+
+    Driver = None
+    language = 'en'
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = Server(page_test.ARGS.serve)
+        cls.browser = cls.driver = cls.Driver(cls.language)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.quit()
+        cls.server.stop()
+
+    attribute = PageCase.attribute
+    captions = PageCase.captions
+    ended = PageCase.ended
+    dialog_open = PageCase.dialog_open
+    picture = PageCase.picture
+
+    def wait_until(self, condition, what, timeout=60):
+        """As PageCase's, through a page that is loading anew meanwhile."""
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            try:
+                if condition():
+                    return
+            except Exception:  # the document went away under the script: try again
+                pass
+            time.sleep(0.05)
+        self.fail('timed out waiting until ' + what)
+
+    def started(self):
+        return self.driver.execute_script(
+            "return document.readyState === 'complete' && "
+            "document.getElementById('Starting').hidden")
+
+    def open_link(self, link):
+        self.browser.open('about:blank')
+        self.browser.open(link)
+        self.wait_until(self.started, 'the page started')
+
+    def field_texts(self):
+        return self.driver.execute_script(
+            'return arguments[0].map((id) => document.getElementById(id).value)', FIELDS)
+
+    def assertFreshWith(self, texts, what):
+        self.assertEqual(self.field_texts(), texts, what)
+        self.assertEqual(self.captions(), RESULTS, what + ': nothing ran')
+        self.assertIsNone(self.picture(), what)
+        self.assertFalse(self.dialog_open(), what)
+        self.wait_until(lambda: self.driver.execute_script(
+            'return document.activeElement.id') == 'EditA', what + ': EditA has the focus', 5)
+
+    def test_share_and_open_the_link(self):
+        self.open_link(self.server.url)
+        self.driver.execute_script(page_test.SET_FIELDS, dict(zip(FIELDS, TRICKY)))
+        self.browser.click('Share')
+        self.wait_until(lambda: self.driver.execute_script(
+            "return document.getElementById('ShareStatus').textContent"), 'Share answered', 10)
+        link = self.driver.execute_script("return document.getElementById('ShareLink').value")
+        self.assertEqual(urllib.parse.urlsplit(link).fragment, form_encoded(zip(KEYS, TRICKY)))
+        self.open_link(link)
+        self.assertFreshWith(TRICKY, 'the shared link')
+
+    def test_hostile_fragments(self):
+        long_text = '7' * 100000
+        for fragment, texts, notice in (
+                ('#a=%ZZ&N=1', [''] * 9, True),
+                ('#a=' + urllib.parse.quote(MARKUP) + '&zz=1&N=' + long_text,
+                 [MARKUP] + [''] * 7 + [long_text], False)):
+            with self.subTest(fragment=fragment[:40]):
+                self.open_link(self.server.url + fragment)
+                self.assertFreshWith(texts, fragment[:40])
+                self.assertEqual(self.attribute('LinkNotice', 'hidden') is None, notice)
+                self.assertEqual(self.driver.execute_script('return document.images.length'), 0)
+
+    def test_cancel_then_start_again(self):
+        texts = ['abc'] + TRICKY[1:]
+        self.open_link(self.server.url)
+        self.driver.execute_script(page_test.SET_FIELDS, dict(zip(FIELDS, texts)))
+        self.browser.click('Button1')
+        self.wait_until(self.dialog_open, 'the error dialog opened')
+        self.browser.click('ErrorCancel')
+        self.wait_until(self.ended, 'the page says that talovir has ended', 10)
+        self.browser.click('StartAgain')
+        self.wait_until(lambda: not self.ended() and self.started(), 'the page started again')
+        self.assertFreshWith(texts, 'started again')
+
+
+class FirefoxShareTest(EngineShareCases, unittest.TestCase):
+    Driver = engines_test.FirefoxDriver
+
+
+class WebKitShareTest(EngineShareCases, unittest.TestCase):
+    Driver = engines_test.WebKitDriver
+    language = 'C'
