@@ -379,8 +379,12 @@ shareButton.addEventListener('click', async () => {
   }
 });
 
-// The link's own page, anew: a same-page link changes only the fragment.
+// The link's own page, anew: a same-page link changes only the fragment. A click for a
+// new tab or window is the browser's.
 startAgain.addEventListener('click', (event) => {
+  if (event.button !== 0 || event.ctrlKey || event.metaKey || event.shiftKey || event.altKey) {
+    return;
+  }
   event.preventDefault();
   history.replaceState(null, '', startAgain.href);
   location.reload();
