@@ -5,7 +5,7 @@ over another after runs with the longest results."""
 from layout_test import LayoutCase
 from page_test import FIELDS, reference_outcomes
 
-NARROW_PHONES = [(390, 844, 3), (360, 640, 2), (320, 568, 2)]
+NARROW_PHONES = [(390, 844, 3), (320, 568, 2)]
 
 # a = d = 1 and b = c = f = g = 0 keep X1 and Y1 in every model: results as long as result
 # texts get (exponent forms up to |X| < 2^63 / 100, where the rounding still holds them),

@@ -92,8 +92,10 @@ class LinkCase(PageCase):
             'permissions': ['clipboardReadWrite', 'clipboardSanitizedWrite']})
 
 
-class ShareTest(LinkCase):
-    """Share copies a link whose fragment holds the nine texts; the link fills them."""
+class ShareTest(LayoutCase, LinkCase):
+    """Share copies a link whose fragment holds the nine texts; the link fills them. After
+    the program ends, its notice's link starts it again with the texts it had. axe-core
+    with the link, the link's notice and the ended notice shown."""
 
     def test_share_and_open_the_copied_link_in_a_new_page(self):
         self.grant_clipboard()
@@ -202,10 +204,6 @@ class ShareTest(LinkCase):
             "return document.getElementById('Starting').hidden"), 'the page started')
         self.assertFreshWith(['7', '', '', '', '', '', '', '', '2'], 'a new fragment')
 
-
-class StartAgainTest(LinkCase):
-    """After the program ends, its notice's link starts it again with the texts it had."""
-
     def test_cancel_escape_and_close_then_start_again(self):
         texts = ['abc'] + TRICKY[1:]
         answers = [('Cancel', lambda: self.element('ErrorCancel').click()),
@@ -235,10 +233,6 @@ class StartAgainTest(LinkCase):
                 self.press_start()
                 self.wait_until(self.dialog_open, 'the program runs again')
                 self.answer_dialog(Keys.ENTER)
-
-
-class ShareAuditTest(LayoutCase, LinkCase):
-    """axe-core with the link shown, the link's notice and the ended notice."""
 
     def test_no_violations(self):
         self.set_fields(WORKED_EXAMPLE)
