@@ -10,5 +10,7 @@
 std::optional<TField> FieldOfControl(std::string_view name);
 std::optional<TResultLabel> ResultLabelOfControl(std::string_view name);
 
-// The label that captions a result label on its row ("Xn=  " before Label7).
+// The label that captions a field or a result label on its row ("a=  " before EditA,
+// "Xn=  " before Label7).
+std::string_view CaptionOfField(TField field);
 std::string_view CaptionOfResultLabel(TResultLabel label);

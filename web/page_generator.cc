@@ -20,6 +20,7 @@
 #include "shell/form_groups.h"
 #include "shell/form_layout.h"
 #include "shell/message_box.h"
+#include "shell/tab_order.h"
 
 namespace {
 constexpr std::string_view kCaptionMark = "{{Form1.Caption}}";
@@ -121,13 +122,67 @@ std::string GroupedRule(const TControlRow& row) {
          "; top: " + Px(row.Bounds.Top - g.Top) + "; }\n";
 }
 
+// Narrower than the window, a group of more than one control is laid out in rows
+// (page.css): its heading across, then each field and each result on a row of its own after
+// its caption (fields in tab order, results in the run's order), then the rest (the start
+// button) across. So fields can be wide and a long result takes its own line.
+bool InRows(const std::vector<const TControlRow*>& members) {
+  return members.size() > 1;
+}
+
+std::string Placed(std::string_view name, int row, std::string_view column) {
+  return "  #" + std::string(name) + " { grid-row: " + std::to_string(row) +
+         "; grid-column: " + std::string(column) + "; }\n";
+}
+
+std::string RowsRules(const TControlGroup& group, const std::vector<const TControlRow*>& members) {
+  std::vector<const TControlRow*> left = members;
+  const auto take = [&](std::string_view name) {
+    const auto at = std::find_if(left.begin(), left.end(),
+                                 [name](const TControlRow* row) { return row->Name == name; });
+    if (at == left.end()) {
+      throw std::runtime_error(std::string(name) + " is not in " + group.Name + " twice or at all");
+    }
+    left.erase(at);
+  };
+  std::string rules;
+  int row = 1;
+  if (*group.Heading != '\0') {
+    take(group.Heading);
+    rules += Placed(group.Heading, row++, "1 / -1");
+  }
+  const auto pair = [&](std::string_view caption, std::string_view control) {
+    take(caption);
+    take(control);
+    rules += Placed(caption, row, "1") + Placed(control, row, "2");
+    ++row;
+  };
+  for (const TControlRow* member : members) {
+    if (const auto field = FieldOfControl(member->Name)) pair(CaptionOfField(*field), member->Name);
+  }
+  std::vector<std::pair<TResultLabel, const TControlRow*>> results;
+  for (const TControlRow* member : members) {
+    if (const auto result = ResultLabelOfControl(member->Name))
+      results.emplace_back(*result, member);
+  }
+  std::sort(results.begin(), results.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [result, member] : results) pair(CaptionOfResultLabel(result), member->Name);
+  for (const TControlRow* rest : std::vector<const TControlRow*>(left)) {
+    take(rest->Name);
+    rules += Placed(rest->Name, row++, "1 / -1");
+  }
+  return rules;
+}
+
 std::string FormMarkup() {
   std::string markup = "<main id=\"Form1\" lang=\"ru\" aria-labelledby=\"Form1Caption\">\n";
   markup +=
       "<h1 id=\"Form1Caption\" class=\"visually-hidden\">" + Escaped(kForm1Caption) + "</h1>\n";
   const auto groups = Grouped();
   for (std::size_t g = 0; g < groups.size(); ++g) {
-    markup += "<div id=\"" + Escaped(kForm1Groups[g].Name) + "\" class=\"group\">\n";
+    markup += "<div id=\"" + Escaped(kForm1Groups[g].Name) + "\" class=\"group" +
+              (InRows(groups[g]) ? " rows" : "") + "\">\n";
     for (const TControlRow* row : groups[g]) markup += "  " + ControlMarkup(*row) + "\n";
     markup += "</div>\n";
   }
@@ -135,7 +190,8 @@ std::string FormMarkup() {
 }
 
 // The window at its own size where the viewport is as wide; narrower, its groups in one
-// column, each as wide and high as in the window.
+// column: a group in rows as above, a group of one control as wide and high as in the
+// window.
 std::string FormStyle() {
   std::string style = "/* Made from the window's layout table: every control at its place. */\n";
   style += "#Form1 { width: " + Px(kForm1Bounds.Width) + "; height: " + Px(kForm1Bounds.Height) +
@@ -143,11 +199,17 @@ std::string FormStyle() {
   int layer = 0;
   for (const TControlRow& row : kForm1Controls) style += ControlRule(row, ++layer);
   style += "\n@media (max-width: " + std::to_string(kForm1Bounds.Width - 1) + ".98px) {\n";
-  for (const TControlGroup& group : kForm1Groups) {
+  const auto groups = Grouped();
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    const TControlGroup& group = kForm1Groups[g];
+    if (InRows(groups[g])) {
+      style += RowsRules(group, groups[g]);
+      continue;
+    }
     style += "  #" + std::string(group.Name) + " { width: " + Px(group.Bounds.Width) +
              "; height: " + Px(group.Bounds.Height) + "; }\n";
+    for (const TControlRow* row : groups[g]) style += GroupedRule(*row);
   }
-  for (const TControlRow& row : kForm1Controls) style += GroupedRule(row);
   return style + "}\n";
 }
 
@@ -165,7 +227,20 @@ std::string Constants() {
   for (const auto& [name, value] : constants) {
     module += "export const " + std::string(name) + " = " + std::to_string(value) + ";\n";
   }
-  return module;
+  // The nine fields in tab order with the keys of a case link: each field's accessible name
+  // (a, b, ... X1, Y1, N), which is what it holds.
+  module += "export const kCaseFields = Object.freeze([";
+  const char* separator = "";
+  for (const std::size_t stop : kTabStops) {
+    const TControlRow& row = kForm1Controls[stop];
+    if (row.Kind != TControlKind::Edit) continue;
+    const std::string_view key = row.AccessibleName;
+    if (key.empty() || key.find_first_of("'\\&=#%+ ") != std::string_view::npos)
+      throw std::runtime_error(std::string(row.Name) + " has no plain name for a case link");
+    module += std::string(separator) + "['" + row.Name + "', '" + row.AccessibleName + "']";
+    separator = ", ";
+  }
+  return module + "]);\n";
 }
 
 void Replace(std::string& text, std::string_view mark, const std::string& by) {

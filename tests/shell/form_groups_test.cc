@@ -66,4 +66,30 @@ TEST(FormGroups, HeadingsAndCaptionsShareTheirResultsGroup) {
   EXPECT_EQ(headed, 5);
 }
 
+// A field's caption is the label just left of it on its row, in its group: no other label
+// stands between them.
+TEST(FormGroups, EachFieldsCaptionIsTheLabelJustLeftOfIt) {
+  const auto on_row = [](const TControlBounds& a, const TControlBounds& b) {
+    return a.Top < b.Top + b.Height && b.Top < a.Top + a.Height;
+  };
+  int fields = 0;
+  for (const TControlRow& row : kForm1Controls) {
+    const auto field = FieldOfControl(row.Name);
+    if (!field) continue;
+    ++fields;
+    const TControlRow& caption = Row(CaptionOfField(*field));
+    EXPECT_EQ(caption.Kind, TControlKind::Label) << caption.Name;
+    EXPECT_EQ(GroupOfControl(caption), GroupOfControl(row)) << caption.Name;
+    EXPECT_TRUE(on_row(caption.Bounds, row.Bounds)) << caption.Name;
+    EXPECT_LT(caption.Bounds.Left, row.Bounds.Left) << caption.Name;
+    for (const TControlRow& other : kForm1Controls) {
+      if (other.Kind != TControlKind::Label || &other == &caption) continue;
+      if (!on_row(other.Bounds, row.Bounds)) continue;
+      EXPECT_FALSE(other.Bounds.Left > caption.Bounds.Left && other.Bounds.Left < row.Bounds.Left)
+          << other.Name << " stands between " << caption.Name << " and " << row.Name;
+    }
+  }
+  EXPECT_EQ(fields, 9);
+}
+
 }  // namespace

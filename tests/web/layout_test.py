@@ -25,7 +25,7 @@ const root = document.documentElement;
 const texts = [...document.querySelectorAll(
   '#Form1 .label, #Form1 input, #Form1 button, #Form1 .panel span')];
 return {
-  controls: [...document.querySelectorAll('#Form1 .group > *')].map(box),
+  controls: [...document.querySelectorAll('#Form1 .group > *, #ShareBar > *')].map(box),
   targets: [...document.querySelectorAll('#Form1 input, #Form1 button, dialog[open] button')]
     .map(box),
   dialog: document.getElementById('ErrorDialog').open

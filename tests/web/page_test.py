@@ -15,13 +15,12 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
-from page_harness import (ARGS, CHOSEN_RUNS, DIALOG_TAIL, FIELDS, OVERFLOW, PLOT_HEIGHT,
-                          PLOT_WIDTH, RESULTS, SEPARATORS, WATCH_THE_RUN, WORKED_EXAMPLE,
+from page_harness import (ARGS, CHOSEN_RUNS, DIALOG_TAIL, ENDED_TEXT, FIELDS, OVERFLOW,
+                          PLOT_HEIGHT, PLOT_WIDTH, RESULTS, SEPARATORS, WATCH_THE_RUN, WORKED_EXAMPLE,
                           WORKED_EXAMPLE_RESULTS, WORST_CASE, Browser, PageCase, Server,
                           layout_table, open_page, random_runs, reference_outcomes)
 
 GRAY = (128, 128, 128)
-ENDED_TEXT = 'talovir has ended. Reload the page to start it again.'
 
 
 class WindowTest(PageCase):

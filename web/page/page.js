@@ -2,6 +2,7 @@
 // in this thread (talovir-shell.js). The markup is made from the layout table; this
 // module gives it the desktop's behaviour: focus and Tab order, the start button, the
 // run's outcome, the error report and the end of the program.
+import { caseLink, readCaseFragment } from './case_link.js';
 import { createRunner } from './runner.js';
 import { kAnswerCancel, kAnswerOk, kNoSeparator } from './shell_constants.js';
 
@@ -19,6 +20,12 @@ const cancelButton = document.getElementById('ErrorCancel');
 const closeButton = document.getElementById('ErrorClose');
 const endedNotice = document.getElementById('Ended');
 const startingNotice = document.getElementById('Starting');
+const startAgainNotice = document.getElementById('StartAgainNotice');
+const startAgain = document.getElementById('StartAgain');
+const linkNotice = document.getElementById('LinkNotice');
+const shareButton = document.getElementById('Share');
+const shareLink = document.getElementById('ShareLink');
+const shareStatus = document.getElementById('ShareStatus');
 const button = form.querySelector('button');
 const fields = [...form.querySelectorAll('input')];
 const results = [...form.querySelectorAll('.result')];
@@ -206,6 +213,8 @@ function end() {
   document.documentElement.classList.add('ended');
   startingNotice.hidden = true;
   endedNotice.hidden = false;
+  startAgain.href = linkToThisCase();
+  startAgainNotice.hidden = false;
 }
 
 // While a run is in the workers the window takes no input; focus comes back where it was.
@@ -258,9 +267,12 @@ function showProgress(share) {
   placeProgress();
 }
 
+function fieldTexts() {
+  return Object.fromEntries(fields.map((field) => [field.id, field.value]));
+}
+
 function runInWorkers() {
-  const texts = Object.fromEntries(fields.map((field) => [field.id, field.value]));
-  return runner.run(texts, results.map((label) => label.id));
+  return runner.run(fieldTexts(), results.map((label) => label.id));
 }
 
 // What a screen reader says of each result and of the plot: the result with its model's
@@ -335,6 +347,57 @@ function fitPlot() {
 window.addEventListener('resize', fitPlot);
 new ResizeObserver(fitPlot).observe(image);
 fitPlot();
+
+// A case in a link: the nine texts as they stand now, and the fields filled from the link
+// that opened the page. Where the page has no clipboard (plain http to the network), Share
+// shows the link selected, ready to copy.
+function linkToThisCase() {
+  return caseLink(fieldTexts(), location.href);
+}
+
+async function copyToClipboard(text) {
+  if (!window.isSecureContext || !navigator.clipboard?.writeText) return false;
+  try {
+    await navigator.clipboard.writeText(text);
+    return true;
+  } catch {
+    return false;  // refused: shown in the field instead
+  }
+}
+
+shareButton.addEventListener('click', async () => {
+  const link = linkToThisCase();
+  shareLink.value = link;
+  shareLink.hidden = false;
+  shareStatus.textContent = '';
+  if (await copyToClipboard(link)) {
+    shareStatus.textContent = 'Ссылка скопирована.';
+  } else {
+    shareStatus.textContent = 'Скопируйте ссылку из поля.';
+    shareLink.focus();
+    shareLink.select();
+  }
+});
+
+// The link's own page, anew: a same-page link changes only the fragment. A click for a
+// new tab or window is the browser's.
+startAgain.addEventListener('click', (event) => {
+  if (event.button !== 0 || event.ctrlKey || event.metaKey || event.shiftKey || event.altKey) {
+    return;
+  }
+  event.preventDefault();
+  history.replaceState(null, '', startAgain.href);
+  location.reload();
+});
+// A link to this page typed or pasted over it: the page starts anew with its texts.
+window.addEventListener('hashchange', () => location.reload());
+
+const linked = readCaseFragment(location.hash);
+if (linked === null) {
+  linkNotice.hidden = false;
+} else {
+  for (const field of fields) field.value = linked[field.id] ?? '';
+}
 
 nameResults();
 tabStops[0].focus();
