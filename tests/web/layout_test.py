@@ -137,8 +137,8 @@ class PhoneTest(LayoutCase):
                 for _ in range(10):
                     self.keys(Keys.TAB)
                     walk.append(self.active_id())
-                self.assertEqual(walk, page_test.FIELDS[1:] + ['Button1', 'EditA'],
-                                 what + ': the same Tab order')
+                self.assertEqual(walk, page_test.FIELDS[1:] + ['Button1', 'ValuesSummary'],
+                                 what + ': the same Tab order, then the values below')
                 self.type_fields(WORKED_EXAMPLE)
                 self.tap('Button1')
                 self.wait_until(lambda: self.attribute('Form1', 'aria-busy') == 'false',

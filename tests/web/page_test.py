@@ -422,10 +422,11 @@ class WindowTest(PageCase):
     def test_tab_goes_round_the_table_order_both_ways(self):
         order = self.tab_order()
         self.assertEqual(self.active_id(), order[0])
-        for expected in order[1:] + order[:1]:
+        # After the window's stops, the summary of the values below it (closed at first).
+        for expected in order[1:] + ['ValuesSummary'] + order[:1]:
             self.keys(Keys.TAB)
             self.assertEqual(self.active_id(), expected)
-        for expected in list(reversed(order)):
+        for expected in ['ValuesSummary'] + list(reversed(order)):
             self.chord(Keys.SHIFT, Keys.TAB)
             self.assertEqual(self.active_id(), expected)
 
@@ -860,7 +861,8 @@ def main():
     sys.modules['page_test'] = sys.modules[__name__]
     import engines_test
     import layout_test
-    for module in (layout_test, engines_test):
+    import values_test
+    for module in (layout_test, engines_test, values_test):
         globals().update({name: value for name, value in vars(module).items()
                           if isinstance(value, type) and issubclass(value, unittest.TestCase)})
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
