@@ -216,7 +216,8 @@ class ValuesTest(ValuesChecks, PageCase):
             self.keys(Keys.TAB)
             walk.append(self.active_id())
         self.assertEqual(walk, window[1:] + ['ValuesSummary', 'EditA'], 'closed: its summary')
-        self.keys(Keys.SHIFT + Keys.TAB)
+        self.chord(Keys.SHIFT, Keys.TAB)
+        self.assertEqual(self.active_id(), 'ValuesSummary', 'Shift+Tab goes back to it')
         self.keys(Keys.ENTER)
         self.assertTrue(self.read_table()['open'], 'Enter opens it')
         walk = []
@@ -309,6 +310,10 @@ class LocalValuesTest(ValuesChecks, unittest.TestCase):
 
 class EngineValues(ValuesChecks):
     """Firefox and WebKit: the table, a fault and the CSV's text."""
+
+    def setUp(self):
+        super().setUp()
+        self.driver.execute_script("document.getElementById('Values').open = true")
 
     def run_and_answer(self, fields, fault):
         self.run_fields(fields)
