@@ -67,10 +67,10 @@ std::string ReferenceResult(double v) {
 
 void ReferenceRun(TRunWindow& w) {
   TReferenceValues unused;
-  ReferenceRun(w, unused);
+  ReferenceRunWithValues(w, unused);
 }
 
-void ReferenceRun(TRunWindow& w, TReferenceValues& values) {
+void ReferenceRunWithValues(TRunWindow& w, TReferenceValues& values) {
   TReferenceStart s;
   s.A = Read(w, TField::EditA);
   s.B = Read(w, TField::EditB);

@@ -24,7 +24,7 @@ struct TReferenceValues {
 };
 
 // ReferenceRun, recording into `values` what it plots.
-void ReferenceRun(TRunWindow& window, TReferenceValues& values);
+void ReferenceRunWithValues(TRunWindow& window, TReferenceValues& values);
 
 struct TReferenceStart {
   double A = 0, B = 0, C = 0, D = 0, F = 0, G = 0, X = 0, Y = 0;

@@ -111,7 +111,7 @@ int PrintValues(char32_t decimal, char32_t thousand) {
     values.Kept = kShownSteps;
     std::string fault;
     try {
-      ReferenceRun(window, values);
+      ReferenceRunWithValues(window, values);
     } catch (const Exception& e) {
       fault = FaultText(e);
     }
