@@ -72,8 +72,10 @@ class TJobsTracer {
     }
   }
 
-  void Fail(std::size_t c, std::exception_ptr fault) {
+  void Fail(std::size_t c, std::exception_ptr fault, TFaultPlace place, std::int64_t step = 0) {
     traces_[c].Fault = std::move(fault);
+    traces_[c].FaultPlace = place;
+    traces_[c].FaultStep = static_cast<std::int32_t>(step);
     live_[c] = false;
     if (limits_.Faulted) limits_.Faulted->store(true, std::memory_order_relaxed);
     // The run ends at curve c: no later curve is shown.
@@ -99,9 +101,10 @@ class TJobsTracer {
         if (!live_[c]) continue;
         const double v = ValueOf(s_.State[j], kCurves[c].Plotted);
         if (PointYFails(v)) {
-          Fail(c, std::make_exception_ptr(EInvalidOp()));
+          Fail(c, std::make_exception_ptr(EInvalidOp()), TFaultPlace::Point, I);
         } else if (I <= limits_.DrawnSteps) {
           traces_[c].Points.push_back({PointX(static_cast<std::int32_t>(I)), PointY(v)});
+          traces_[c].Values.push_back(v);
         }
       }
       RecordLast(j, I);
@@ -115,7 +118,7 @@ class TJobsTracer {
         const std::exception_ptr fault = std::current_exception();
         stepping_[j] = false;
         for (std::size_t c = FirstCurveOfJob(j); c < EndCurveOfJob(j); ++c) {
-          if (live_[c]) Fail(c, fault);
+          if (live_[c]) Fail(c, fault, TFaultPlace::Update, I);
         }
       }
     }
@@ -159,7 +162,7 @@ class TJobsTracer {
       try {
         traces_[c].Result = ResultText(ValueOf(s_.State[kJobOfCurve[c]], kCurves[c].Plotted));
       } catch (...) {
-        Fail(c, std::current_exception());
+        Fail(c, std::current_exception(), TFaultPlace::Result);
       }
     }
     return {std::make_move_iterator(traces_.begin() + first),

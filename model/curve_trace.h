@@ -13,14 +13,21 @@
 #include "model/model_variables.h"
 #include "model/plot_mapping.h"
 
+// Where in a curve its fault arose: the point of a step, the update after it, or the result.
+enum class TFaultPlace { None, Point, Update, Result };
+
 // What one curve does to the window, worked out apart from it: the LineTo targets that can
-// touch the plot, where the pen ends (its last good point), and the result text or the
-// fault that ends the curve.
+// touch the plot and the value each plots, where the pen ends (its last good point), and the
+// result text or the fault that ends the curve, with where it arose (the step, 1 to N, of a
+// point or an update).
 struct TCurveTrace {
   std::vector<TPoint> Points;
+  std::vector<double> Values;  // one for each of Points
   TPoint PenEnd = kPenStart;
   std::string Result;
   std::exception_ptr Fault;
+  TFaultPlace FaultPlace = TFaultPlace::None;
+  std::int32_t FaultStep = 0;
 };
 
 // The hot loop runs at most this many steps a call, so that a long run can say how far it

@@ -94,6 +94,7 @@ void FinishPopulationRun(TRunWindow& window, const std::vector<TCurveTrace>& tra
     canvas.MoveTo(kPenStart.X, kPenStart.Y);
     canvas.Pen.Color = kCurves[c].Color;
     const TCurveTrace& trace = traces.at(c);
+    window.ShowCurve(c, trace);
     for (const TPoint& point : trace.Points) canvas.LineTo(point.X, point.Y);
     canvas.MoveTo(trace.PenEnd.X, trace.PenEnd.Y);
     if (trace.Fault) std::rethrow_exception(trace.Fault);

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "plot/canvas.h"
+
+struct TCurveTrace;
 
 // The nine input fields, in the order of the window's layout.
 enum class TField { EditA, EditB, EditC, EditD, EditF, EditG, EditX, EditY, EditN };
@@ -24,4 +27,8 @@ class TRunWindow {
   // How many of the run's N steps are done, told now and then during a long run (every
   // kProgressSteps steps) so that a window that runs it apart can show how far it is.
   virtual void ShowProgress(std::int64_t /*done*/, std::int64_t /*total*/) {}
+  // Curve `curve` (0 to 4) as the run is about to draw it: its plotted values and its result
+  // or fault. Told for each curve the run reaches, in curve order from curve 0, so that a
+  // window that shows the values (the page's table) can keep what the plot shows.
+  virtual void ShowCurve(std::size_t /*curve*/, const TCurveTrace& /*trace*/) {}
 };

@@ -9,16 +9,17 @@
 
 namespace {
 
-// The classes a curve's fault can be, the most derived first, and how each is raised
-// again with its message.
+// The classes a curve's fault can be, the most derived first, by the program's own names,
+// and how each is raised again with its message.
 struct TFaultClass {
+  const char* Name;
   bool (*Is)(const std::exception&);
   std::exception_ptr (*Make)(const std::string& message);
 };
 
 template <class E>
-constexpr TFaultClass FaultClass() {
-  return {[](const std::exception& e) { return dynamic_cast<const E*>(&e) != nullptr; },
+constexpr TFaultClass FaultClass(const char* name) {
+  return {name, [](const std::exception& e) { return dynamic_cast<const E*>(&e) != nullptr; },
           [](const std::string& message) {
             if constexpr (std::is_default_constructible_v<E>) {
               E e;
@@ -32,16 +33,16 @@ constexpr TFaultClass FaultClass() {
 
 // Any other standard exception keeps its what() as a runtime_error's.
 constexpr TFaultClass kFaultClasses[] = {
-    FaultClass<EConvertError>(),
-    FaultClass<EOverflow>(),
-    FaultClass<EInvalidOp>(),
-    FaultClass<EDivByZero>(),
-    FaultClass<ECanvasError>(),
-    FaultClass<EMathError>(),
-    FaultClass<EInterror>(),
-    FaultClass<EExternal>(),
-    FaultClass<Exception>(),
-    {[](const std::exception&) { return true; },
+    FaultClass<EConvertError>("EConvertError"),
+    FaultClass<EOverflow>("EOverflow"),
+    FaultClass<EInvalidOp>("EInvalidOp"),
+    FaultClass<EDivByZero>("EDivByZero"),
+    FaultClass<ECanvasError>("ECanvasError"),
+    FaultClass<EMathError>("EMathError"),
+    FaultClass<EInterror>("EInterror"),
+    FaultClass<EExternal>("EExternal"),
+    FaultClass<Exception>("Exception"),
+    {"Exception", [](const std::exception&) { return true; },
      [](const std::string& message) {
        return std::make_exception_ptr(std::runtime_error(message));
      }},
@@ -54,6 +55,11 @@ class TWriter {
     const auto u = static_cast<std::uint32_t>(v);
     for (int shift = 0; shift < 32; shift += 8)
       bytes_.push_back(static_cast<std::uint8_t>(u >> shift));
+  }
+  void Double(double v) {
+    const auto u = __builtin_bit_cast(std::uint64_t, v);
+    Word(static_cast<std::int64_t>(u & 0xFFFFFFFFu));
+    Word(static_cast<std::int64_t>(u >> 32));
   }
   void Text(const std::string& text) {
     Word(static_cast<std::int64_t>(text.size()));
@@ -76,6 +82,10 @@ class TReader {
     return u;
   }
   std::int32_t Signed() { return static_cast<std::int32_t>(Word()); }
+  double Double() {
+    const std::uint64_t low = Word();
+    return __builtin_bit_cast(double, low | std::uint64_t{Word()} << 32);
+  }
   // A count of items of at least `size` bytes each, no more than the bytes left can hold.
   std::size_t Count(std::size_t size) {
     const std::size_t n = Word();
@@ -120,6 +130,13 @@ void WriteFault(TWriter& out, const std::exception_ptr& fault) {
   throw std::logic_error("a curve's fault is no standard exception");
 }
 
+const TFaultClass& ClassOf(const std::exception& e) {
+  for (const TFaultClass& fault_class : kFaultClasses) {
+    if (fault_class.Is(e)) return fault_class;
+  }
+  return kFaultClasses[std::size(kFaultClasses) - 1];
+}
+
 std::exception_ptr ReadFault(TReader& in) {
   const std::uint32_t kind = in.Word();
   if (kind == kNoFault) return nullptr;
@@ -134,15 +151,20 @@ std::vector<std::uint8_t> EncodeTraces(const std::vector<TCurveTrace>& traces) {
   TWriter out;
   out.Word(static_cast<std::int64_t>(traces.size()));
   for (const TCurveTrace& trace : traces) {
+    if (trace.Values.size() != trace.Points.size())
+      throw std::logic_error("a trace has a value for each point");
     out.Word(static_cast<std::int64_t>(trace.Points.size()));
-    for (const TPoint& point : trace.Points) {
-      out.Word(point.X);
-      out.Word(point.Y);
+    for (std::size_t i = 0; i < trace.Points.size(); ++i) {
+      out.Word(trace.Points[i].X);
+      out.Word(trace.Points[i].Y);
+      out.Double(trace.Values[i]);
     }
     out.Word(trace.PenEnd.X);
     out.Word(trace.PenEnd.Y);
     out.Text(trace.Result);
     WriteFault(out, trace.Fault);
+    out.Word(static_cast<std::int64_t>(trace.FaultPlace));
+    out.Word(trace.FaultStep);
   }
   return std::move(out).Bytes();
 }
@@ -151,16 +173,33 @@ std::vector<TCurveTrace> DecodeTraces(std::span<const std::uint8_t> bytes) {
   TReader in(bytes);
   std::vector<TCurveTrace> traces(in.Count(1));
   for (TCurveTrace& trace : traces) {
-    trace.Points.resize(in.Count(8));
-    for (TPoint& point : trace.Points) {
-      point.X = in.Signed();
-      point.Y = in.Signed();
+    trace.Points.resize(in.Count(16));
+    trace.Values.resize(trace.Points.size());
+    for (std::size_t i = 0; i < trace.Points.size(); ++i) {
+      trace.Points[i].X = in.Signed();
+      trace.Points[i].Y = in.Signed();
+      trace.Values[i] = in.Double();
     }
     trace.PenEnd.X = in.Signed();
     trace.PenEnd.Y = in.Signed();
     trace.Result = in.Text();
     trace.Fault = ReadFault(in);
+    const std::uint32_t place = in.Word();
+    if (place > static_cast<std::uint32_t>(TFaultPlace::Result))
+      throw std::invalid_argument("a trace record's fault place is unknown");
+    trace.FaultPlace = static_cast<TFaultPlace>(place);
+    trace.FaultStep = in.Signed();
   }
   in.End();
   return traces;
+}
+
+std::string FaultClassName(const std::exception_ptr& fault) {
+  try {
+    std::rethrow_exception(fault);
+  } catch (const std::exception& e) {
+    return ClassOf(e).Name;
+  } catch (...) {
+    return "Exception";
+  }
 }

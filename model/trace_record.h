@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "model/curve_trace.h"
@@ -14,3 +16,7 @@ std::vector<std::uint8_t> EncodeTraces(const std::vector<TCurveTrace>& traces);
 
 // Raises std::invalid_argument where the bytes are not a record of EncodeTraces.
 std::vector<TCurveTrace> DecodeTraces(std::span<const std::uint8_t> bytes);
+
+// The class of a curve's fault by the program's own name ("EOverflow", "EInvalidOp"), as a
+// record carries it; a fault of no class of the program's is an "Exception".
+std::string FaultClassName(const std::exception_ptr& fault);

@@ -14,7 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "model/curve_table.h"
 #include "model/job_groups.h"
+#include "model/plot_geometry.h"
 #include "numeric/text/format_settings.h"
 #include "shell/control_roles.h"
 #include "shell/form_groups.h"
@@ -25,6 +27,22 @@
 namespace {
 constexpr std::string_view kCaptionMark = "{{Form1.Caption}}";
 constexpr std::string_view kControlsMark = "{{Form1.Controls}}";
+constexpr std::string_view kValuesMark = "{{Values.Section}}";
+
+// How the table of values names a curve beside its model's heading: its colour in words, so
+// that the swatch is not the only sign of it, and its update as the curve table writes it.
+constexpr std::pair<TColor, std::string_view> kColorWords[] = {
+    {clGray, "серая линия"},    {clRed, "красная линия"},   {clBlue, "синяя линия"},
+    {clGreen, "зелёная линия"}, {clYellow, "жёлтая линия"},
+};
+constexpr std::pair<TRecurrence, std::string_view> kUpdateTexts[] = {
+    {TRecurrence::UnboundedGrowth, "X ← A·X"},
+    {TRecurrence::LimitedGrowth, "X ← (A − X·B)·X"},
+    {TRecurrence::LimitedGrowthWithHarvest, "X ← (A − X·B)·X − C"},
+    {TRecurrence::PreyPredator, "X′ ← ((A − X·B)·X − C) − (X·F)·Y, Y ← (X′·G)·Y + Y·D"},
+};
+// The steps whose points lie on the plot, from x = 0 to its right edge: the table's rows.
+constexpr int kShownSteps = kPlotWidth / kPixelsPerStep + 1;
 
 // The characters that HTML would read as markup, and how they are written as text.
 constexpr std::pair<char, std::string_view> kEntities[] = {
@@ -96,8 +114,10 @@ std::string ControlMarkup(const TControlRow& row) {
     case TControlKind::Button:
       return "<button " + id + " type=\"button\">" + text + "</button>";
     case TControlKind::Image:
-      return "<canvas " + id + " role=\"img\" width=\"" + std::to_string(row.Bounds.Width) +
-             "\" height=\"" + std::to_string(row.Bounds.Height) + "\"></canvas>";
+      // Its long description: the table of the plotted values below the window.
+      return "<canvas " + id + " role=\"img\" aria-details=\"Values\" width=\"" +
+             std::to_string(row.Bounds.Width) + "\" height=\"" + std::to_string(row.Bounds.Height) +
+             "\"></canvas>";
     case TControlKind::Panel:
       return "<div " + id + " class=\"panel\"><span>" + text + "</span></div>";
   }
@@ -213,6 +233,84 @@ std::string FormStyle() {
   return style + "}\n";
 }
 
+template <class TKey, std::size_t Size>
+std::string_view Lookup(const std::pair<TKey, std::string_view> (&table)[Size], TKey key) {
+  for (const auto& [k, text] : table) {
+    if (k == key) return text;
+  }
+  throw std::logic_error("a curve has no words in the table of values");
+}
+
+// The heading of the curve's model as its label reads, its spaces run together.
+std::string CurveHeading(const TCurve& curve) {
+  for (const TControlRow& row : kForm1Controls) {
+    if (ResultLabelOfControl(row.Name) != curve.Label) continue;
+    const char* heading = GroupOfControl(row)->Heading;
+    for (const TControlRow& label : kForm1Controls) {
+      if (std::string_view(label.Name) != heading) continue;
+      std::istringstream words{std::string(label.Text)};
+      std::string word, text;
+      while (words >> word) text += (text.empty() ? "" : " ") + word;
+      return text;
+    }
+  }
+  throw std::logic_error("a curve's label has no heading");
+}
+
+// The section below the window: the plot's values step by step, closed at first, after
+// the window in the document and so after its tab stops. page.js's values_table.js fills
+// the table's body and the line that names a fault.
+std::string ValuesMarkup() {
+  std::string head = "<tr><th scope=\"col\">Шаг</th>";
+  for (std::size_t c = 0; c < kCurves.size(); ++c) {
+    const TCurve& curve = kCurves[c];
+    const std::string n = std::to_string(c + 1);
+    const std::string heading = Escaped(CurveHeading(curve));
+    const std::string color = Escaped(Lookup(kColorWords, curve.Color));
+    const std::string update = Escaped(Lookup(kUpdateTexts, curve.Recurrence));
+    const std::string value = curve.Plotted == TPlotted::X ? "X" : "Y";
+    head += "\n  <th scope=\"col\" data-heading=\"" + heading + "\" data-color=\"" + color +
+            "\" data-value=\"" + value + "\" data-update=\"" + update +
+            "\"><span class=\"curve-heading\">" + heading + ", " + value +
+            "</span><span class=\"curve-color\"><span class=\"swatch curve-" + n +
+            "\" aria-hidden=\"true\"></span>" + color + "</span><span class=\"curve-update\">" +
+            update + "</span></th>";
+  }
+  head += "</tr>";
+  return "<section id=\"ValuesSection\" aria-labelledby=\"ValuesSummary\">\n"
+         "<details id=\"Values\">\n"
+         "<summary id=\"ValuesSummary\">Значения по шагам</summary>\n"
+         "<div class=\"values-tools\">"
+         "<button id=\"ValuesCopy\" type=\"button\">Копировать</button>"
+         "<button id=\"ValuesDownload\" type=\"button\">Скачать CSV</button>"
+         "<span id=\"ValuesDone\" role=\"status\"></span></div>\n"
+         "<div id=\"ValuesScroll\">\n"
+         "<table id=\"ValuesTable\">\n"
+         "<caption id=\"ValuesCaption\">Значения кривых графика по шагам: расчёта ещё не было"
+         "</caption>\n"
+         "<thead>" +
+         head +
+         "</thead>\n"
+         "<tbody id=\"ValuesBody\"></tbody>\n"
+         "</table>\n"
+         "</div>\n"
+         "<p id=\"ValuesFault\" hidden></p>\n"
+         "</details>\n"
+         "</section>";
+}
+
+// Each curve's swatch in its pen's colour.
+std::string ValuesStyle() {
+  std::string style = "\n/* The swatches of the table of values, in the curves' colours. */\n";
+  for (std::size_t c = 0; c < kCurves.size(); ++c) {
+    const TColor& color = kCurves[c].Color;
+    style += ".swatch.curve-" + std::to_string(c + 1) + " { background: rgb(" +
+             std::to_string(color.R) + " " + std::to_string(color.G) + " " +
+             std::to_string(color.B) + "); }\n";
+  }
+  return style;
+}
+
 // The constants of the core that the page's script needs, as an ES module.
 std::string Constants() {
   const std::pair<const char*, unsigned long> constants[] = {
@@ -222,6 +320,7 @@ std::string Constants() {
       {"kAnswerCancel", static_cast<unsigned long>(kAnswerCancel)},
       {"kNoSeparator", static_cast<unsigned long>(kNoSeparator)},
       {"kJobGroupCount", static_cast<unsigned long>(kJobGroups.size())},
+      {"kShownSteps", static_cast<unsigned long>(kShownSteps)},
   };
   std::string module = "// Made from shell/, model/ and numeric/ at build time.\n";
   for (const auto& [name, value] : constants) {
@@ -269,8 +368,9 @@ int main(int argc, char** argv) {
     std::string html = page.str();
     Replace(html, kCaptionMark, Escaped(kForm1Caption));
     Replace(html, kControlsMark, FormMarkup());
+    Replace(html, kValuesMark, ValuesMarkup());
     Write(argv[2], html);
-    Write(argv[3], FormStyle());
+    Write(argv[3], FormStyle() + ValuesStyle());
     Write(argv[4], Constants());
     return 0;
   } catch (const std::exception& e) {

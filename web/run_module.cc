@@ -28,6 +28,7 @@ TWebWindow& Window() {
 }
 std::string fault_message;
 std::vector<std::uint8_t> picture;
+std::string fault_class;                 // the last CurveFaultClass
 std::vector<std::uint8_t> group_record;  // the last TraceGroup's traces
 TTraceAssembly assembly;                 // the groups' traces taken for FinishRun
 
@@ -140,6 +141,52 @@ EMSCRIPTEN_KEEPALIVE int PictureWidth() {
 
 EMSCRIPTEN_KEEPALIVE int PictureHeight() {
   return Window().Picture() ? Window().Picture()->Raster().Height() : 0;
+}
+
+// The curves that the plot shows, for the page's table of values: how many the last run
+// that drew any reached (0 to 5), and its N; then for each the plotted values, one a
+// drawn step, the result text (empty where the curve faulted) and its fault: where (0
+// none, 1 a step's point, 2 its update, 3 the result), at which step, its class and
+// message. Pointers are valid until the next run or the next call of the same function.
+EMSCRIPTEN_KEEPALIVE int ShownCurves() {
+  return static_cast<int>(Window().ShownCurves().size());
+}
+
+EMSCRIPTEN_KEEPALIVE int ShownN() {
+  return Window().ShownN();
+}
+
+EMSCRIPTEN_KEEPALIVE const double* CurveValues(int curve) {
+  return Window().ShownCurves().at(static_cast<std::size_t>(curve)).Values.data();
+}
+
+EMSCRIPTEN_KEEPALIVE int CurveValueCount(int curve) {
+  return static_cast<int>(Window().ShownCurves().at(static_cast<std::size_t>(curve)).Values.size());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* CurveResult(int curve) {
+  const TCurveTrace& trace = Window().ShownCurves().at(static_cast<std::size_t>(curve));
+  return trace.Fault ? "" : trace.Result.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int CurveFaultPlace(int curve) {
+  return static_cast<int>(Window().ShownCurves().at(static_cast<std::size_t>(curve)).FaultPlace);
+}
+
+EMSCRIPTEN_KEEPALIVE int CurveFaultStep(int curve) {
+  return Window().ShownCurves().at(static_cast<std::size_t>(curve)).FaultStep;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* CurveFaultClass(int curve) {
+  const TCurveTrace& trace = Window().ShownCurves().at(static_cast<std::size_t>(curve));
+  fault_class = trace.Fault ? FaultClassName(trace.Fault) : "";
+  return fault_class.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* CurveFaultMessage(int curve) {
+  const TCurveTrace& trace = Window().ShownCurves().at(static_cast<std::size_t>(curve));
+  fault_message = trace.Fault ? ExceptionMessage(trace.Fault) : "";
+  return fault_message.c_str();
 }
 
 }  // extern "C"

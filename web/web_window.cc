@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "numeric/text/str_to_int.h"
 #include "shell/control_roles.h"
 #include "shell/form_layout.h"
 
@@ -48,4 +49,13 @@ void TWebWindow::ShowProgress(std::int64_t done, std::int64_t total) {
 
 const std::string& TWebWindow::Caption(TResultLabel label) const {
   return captions_[static_cast<std::size_t>(label)];
+}
+
+void TWebWindow::ShowCurve(std::size_t curve, const TCurveTrace& trace) {
+  if (curve == 0) {
+    shown_.clear();
+    // The run converted this text a moment ago: it converts again, to the same N.
+    shown_n_ = StrToInt(FieldText(TField::EditN));
+  }
+  shown_.push_back(trace);
 }

@@ -5,7 +5,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "model/curve_trace.h"
 #include "model/run_window.h"
 
 // The window as the run in the page's worker sees it: the field texts the page sent, the
@@ -20,10 +22,15 @@ class TWebWindow : public TRunWindow {
   TCanvas& Canvas() override;
   void SetCaption(TResultLabel label, const std::string& caption) override;
   void ShowProgress(std::int64_t done, std::int64_t total) override;
+  void ShowCurve(std::size_t curve, const TCurveTrace& trace) override;
 
   const std::string& Caption(TResultLabel label) const;
   // The canvas once a run has created it, otherwise null: the plot has no picture.
   const TCanvas* Picture() const { return canvas_.get(); }
+  // The curves of the last run that drew any, in curve order up to the one it ended in,
+  // and that run's N: what the plot shows, for the page's table of values.
+  const std::vector<TCurveTrace>& ShownCurves() const { return shown_; }
+  std::int32_t ShownN() const { return shown_n_; }
 
   std::function<void(std::int64_t done, std::int64_t total)> OnProgress;
 
@@ -31,4 +38,6 @@ class TWebWindow : public TRunWindow {
   std::array<std::string, 9> fields_;
   std::array<std::string, 5> captions_;
   std::unique_ptr<TCanvas> canvas_;
+  std::vector<TCurveTrace> shown_;
+  std::int32_t shown_n_ = 0;
 };

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -38,9 +39,26 @@ const std::vector<std::exception_ptr> kFaults = {
     std::make_exception_ptr(std::bad_alloc()),
 };
 
+// Values whose bits a record must keep: signed zeros, a subnormal, the extremes.
+const double kValues[] = {
+    -0.0, 0.0, 0x1p-1074, 1.0 / 3, -1.7976931348623157e308, 7.205759403792794e16, -2.5};
+
+std::uint64_t Bits(double v) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+
 TCurveTrace Trace(int points, std::exception_ptr fault) {
   TCurveTrace t;
-  for (int i = 0; i < points; ++i) t.Points.push_back({25 * i - 7, INT32_MIN + 3 * i});
+  for (int i = 0; i < points; ++i) {
+    t.Points.push_back({25 * i - 7, INT32_MIN + 3 * i});
+    t.Values.push_back(kValues[i % std::size(kValues)]);
+  }
+  if (fault) {
+    t.FaultPlace = static_cast<TFaultPlace>(1 + points % 3);
+    t.FaultStep = points + 1;
+  }
   t.PenEnd = {INT32_MAX, -1};
   t.Result = points % 2 ? "1.92" : "-2,5E+300 ±";
   t.Fault = std::move(fault);
@@ -55,6 +73,12 @@ TEST(TraceRecordTest, TracesComeBackWithTheirPointsResultsAndFaultsClassForClass
   for (std::size_t i = 0; i < traces.size(); ++i) {
     SCOPED_TRACE(FaultOf(traces[i].Fault));
     EXPECT_EQ(back[i].Points, traces[i].Points);
+    ASSERT_EQ(back[i].Values.size(), traces[i].Values.size());
+    for (std::size_t v = 0; v < traces[i].Values.size(); ++v) {
+      EXPECT_EQ(Bits(back[i].Values[v]), Bits(traces[i].Values[v])) << v;
+    }
+    EXPECT_EQ(back[i].FaultPlace, traces[i].FaultPlace);
+    EXPECT_EQ(back[i].FaultStep, traces[i].FaultStep);
     EXPECT_EQ(back[i].PenEnd, traces[i].PenEnd);
     EXPECT_EQ(back[i].Result, traces[i].Result);
     EXPECT_EQ(FaultOf(back[i].Fault), FaultOf(traces[i].Fault));

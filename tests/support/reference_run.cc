@@ -29,12 +29,14 @@ void LineToPoint(TCanvas& canvas, std::int64_t I, double v) {
 const TColor kColors[] = {{128, 128, 128}, {255, 0, 0}, {0, 0, 255}, {0, 128, 0}, {255, 255, 0}};
 }  // namespace
 
-std::string ReferenceCurve(TCanvas& canvas, int curve, const TReferenceStart& s) {
+std::string ReferenceCurve(TCanvas& canvas, int curve, const TReferenceStart& s,
+                           const std::function<void(double)>& plotted) {
   double X = s.X, Y = s.Y;
   canvas.MoveTo(kPenStart.X, kPenStart.Y);
   canvas.Pen.Color = kColors[curve - 1];
   for (std::int64_t I = 1; I <= s.N; ++I) {  // 64 bits: I <= INT32_MAX always holds
     LineToPoint(canvas, I, curve == 5 ? Y : X);
+    if (plotted) plotted(curve == 5 ? Y : X);
     ReferenceStep(curve, s, X, Y);
   }
   return ReferenceResult(curve == 5 ? Y : X);
@@ -64,6 +66,11 @@ std::string ReferenceResult(double v) {
 }
 
 void ReferenceRun(TRunWindow& w) {
+  TReferenceValues unused;
+  ReferenceRunWithValues(w, unused);
+}
+
+void ReferenceRunWithValues(TRunWindow& w, TReferenceValues& values) {
   TReferenceStart s;
   s.A = Read(w, TField::EditA);
   s.B = Read(w, TField::EditB);
@@ -85,6 +92,12 @@ void ReferenceRun(TRunWindow& w) {
   for (int curve = 1; curve <= 5; ++curve) {
     if (curve > 1) s.X = Read(w, TField::EditX);
     if (curve > 3) s.Y = Read(w, TField::EditY);
-    w.SetCaption(labels[curve - 1], ReferenceCurve(canvas, curve, s));
+    values.Reached = curve;
+    const auto plotted = [&values, curve](double v) {
+      auto& kept = values.Values[static_cast<std::size_t>(curve - 1)];
+      if (kept.size() < values.Kept) kept.push_back(v);
+      ++values.Plotted[static_cast<std::size_t>(curve - 1)];
+    };
+    w.SetCaption(labels[curve - 1], ReferenceCurve(canvas, curve, s, plotted));
   }
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "model/run_window.h"
 #include "plot/canvas.h"
@@ -11,6 +14,18 @@
 // Points beyond the 32-bit range saturate (x at its largest, y at either end).
 void ReferenceRun(TRunWindow& window);
 
+// What the reference run plotted, curve by curve as far as it got: how many points each
+// curve drew and the values of its first `Kept` points, in step order.
+struct TReferenceValues {
+  std::size_t Kept = 0;
+  int Reached = 0;  // curves begun
+  std::array<std::int64_t, 5> Plotted{};
+  std::array<std::vector<double>, 5> Values;
+};
+
+// ReferenceRun, recording into `values` what it plots.
+void ReferenceRunWithValues(TRunWindow& window, TReferenceValues& values);
+
 struct TReferenceStart {
   double A = 0, B = 0, C = 0, D = 0, F = 0, G = 0, X = 0, Y = 0;
   std::int32_t N = 0;
@@ -18,7 +33,9 @@ struct TReferenceStart {
 
 // Curve 1 to 5 of the run on its own: moves the pen to (0, 250), sets its colour, draws its
 // N points and returns its result text; a fault raises as in the run.
-std::string ReferenceCurve(TCanvas& canvas, int curve, const TReferenceStart& start);
+// `plotted` is told each value once its point is drawn.
+std::string ReferenceCurve(TCanvas& canvas, int curve, const TReferenceStart& start,
+                           const std::function<void(double)>& plotted = nullptr);
 
 // One update of curve 1 to 5, transcribed from the model's formulas: X, and for the
 // prey-predator curves Y too, stored through StoreDouble.

@@ -136,8 +136,8 @@ class PhoneTest(LayoutCase):
                 for _ in range(10):
                     self.keys(Keys.TAB)
                     walk.append(self.active_id())
-                self.assertEqual(walk, FIELDS[1:] + ['Button1', 'EditA'],
-                                 what + ': the same Tab order')
+                self.assertEqual(walk, FIELDS[1:] + ['Button1', 'ValuesSummary'],
+                                 what + ': the same Tab order, then the values below')
                 self.type_fields(WORKED_EXAMPLE)
                 self.tap('Button1')
                 self.wait_until(lambda: self.attribute('Form1', 'aria-busy') == 'false',
@@ -185,7 +185,10 @@ class NarrowTest(LayoutCase):
         m = self.measure()
         self.assertEqual(m['scrollWidth'], m['clientWidth'], 'no sideways scroll bar')
         self.assertGreater(m['scrollHeight'], m['clientHeight'], 'the column is taller')
-        bottom = max(c['top'] + c['height'] for c in m['controls'])
+        # The window's controls, then the section of values below them.
+        bottom = max([c['top'] + c['height'] for c in m['controls']] + [self.driver.execute_script(
+            "const r = document.getElementById('ValuesSection').getBoundingClientRect();"
+            "return r.bottom + scrollY")])
         self.assertLessEqual(m['scrollHeight'] - bottom, 16, 'nothing scrolls past the window')
         self.assertEqual(m['rendering'], 'pixelated', 'the plot at its own size')
         self.browser.size(400, 700)

@@ -8,7 +8,14 @@
 //     the given separators (code points); for each three lines: "captions" and the five
 //     captions, "fault" and the fault's message (empty for none), "pixels" and the
 //     raster's RGB bytes in hex ("-" while the window has no picture)
+//   talovir_web_reference values DECIMAL THOUSAND < RUNS
+//     the same runs; for each seven lines: "captions" and the five captions, "fault" and
+//     the fault as "<class>: <message>" (empty for none), then for each curve "curve", how
+//     many points it drew (-1 where the run ended before it) and the bits of the first 21
+//     plotted values, each as 16 hex digits
+#include <cinttypes>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -19,6 +26,7 @@
 #include "numeric/text/format_settings.h"
 #include "shell/form_layout.h"
 #include "tests/support/fake_window.h"
+#include "tests/support/fault_text.h"
 #include "tests/support/reference_run.h"
 
 namespace {
@@ -88,15 +96,53 @@ int PrintRuns(char32_t decimal, char32_t thousand) {
   }
   return 0;
 }
+// The steps whose points lie on the plot, x = 0 to its right edge.
+constexpr std::size_t kShownSteps = kPlotWidth / kPixelsPerStep + 1;
+
+int PrintValues(char32_t decimal, char32_t thousand) {
+  SetFloatingPointEnvironment();
+  DefaultFormatSettings = {decimal, thousand};
+  TFakeWindow window;
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    std::istringstream fields(line);
+    for (std::string& field : window.Fields) std::getline(fields, field, '\t');
+    TReferenceValues values;
+    values.Kept = kShownSteps;
+    std::string fault;
+    try {
+      ReferenceRunWithValues(window, values);
+    } catch (const Exception& e) {
+      fault = FaultText(e);
+    }
+    std::cout << "captions";
+    for (const std::string& caption : window.Captions) std::cout << '\t' << caption;
+    std::cout << "\nfault\t" << fault << '\n';
+    for (std::size_t c = 0; c < values.Values.size(); ++c) {
+      const bool reached = static_cast<int>(c) < values.Reached;
+      std::cout << "curve\t" << (reached ? values.Plotted[c] : -1);
+      for (const double v : values.Values[c]) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016" PRIx64, bits);
+        std::cout << '\t' << hex;
+      }
+      std::cout << '\n';
+    }
+  }
+  return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string_view mode = argc > 1 ? argv[1] : "";
   if (mode == "layout" && argc == 2) return PrintLayout();
-  if (mode == "runs" && argc == 4) {
-    return PrintRuns(static_cast<char32_t>(std::stoul(argv[2])),
-                     static_cast<char32_t>(std::stoul(argv[3])));
+  if ((mode == "runs" || mode == "values") && argc == 4) {
+    const auto decimal = static_cast<char32_t>(std::stoul(argv[2]));
+    const auto thousand = static_cast<char32_t>(std::stoul(argv[3]));
+    return mode == "runs" ? PrintRuns(decimal, thousand) : PrintValues(decimal, thousand);
   }
-  std::cerr << "usage: talovir_web_reference layout | runs DECIMAL THOUSAND < RUNS\n";
+  std::cerr << "usage: talovir_web_reference layout | runs|values DECIMAL THOUSAND < RUNS\n";
   return 2;
 }

@@ -4,6 +4,7 @@
 // run's outcome, the error report and the end of the program.
 import { caseLink, readCaseFragment } from './case_link.js';
 import { createRunner } from './runner.js';
+import { createValuesTable } from './values_table.js';
 import { kAnswerCancel, kAnswerOk, kNoSeparator } from './shell_constants.js';
 
 const form = document.getElementById('Form1');
@@ -64,12 +65,17 @@ function readSeparators() {
   return { decimal: first(symbol('decimal')), thousand: first(symbol('group')) };
 }
 
+const separators = readSeparators();
+// The plot's values step by step, below the window, in the numbers' own decimal separator.
+const valuesTable = createValuesTable({ decimal: String.fromCodePoint(
+  separators.decimal === kNoSeparator ? 0x2e : separators.decimal) });
+
 // The run's workers; the run worker keeps the core's window, and so the picture and pen,
 // as long as the page lives. A worker that fails outside a run (its files do not load, the
 // core gives up) reports that as an error.
 let runner = null;
 try {
-  runner = createRunner({ separators: readSeparators(), onProgress: showProgress,
+  runner = createRunner({ separators, onProgress: showProgress,
                           onFailure: reportError });
 } catch (error) {
   startFailed(error);
@@ -291,7 +297,7 @@ function nameResults() {
 }
 
 // What the run left, as the desktop window shows it after its repaint.
-function showOutcome({ picture, captions }) {
+function showOutcome({ picture, captions, values }) {
   if (picture) {
     const pixels = new ImageData(new Uint8ClampedArray(picture.bytes), picture.width,
                                  picture.height);
@@ -302,6 +308,7 @@ function showOutcome({ picture, captions }) {
     document.getElementById(id).textContent = caption;
   }
   nameResults();
+  if (values) valuesTable.show(values);
 }
 
 // The click handler of the start button: the population run.
@@ -323,16 +330,19 @@ document.addEventListener('keydown', (event) => {
   if (ended || !dialog.hidden) return;
   event.preventDefault();
   if (busy) return;
-  const at = tabStops.indexOf(document.activeElement);
+  // The window's tab stops first, then those of the table of values below it.
+  const stops = [...tabStops, ...valuesTable.tabStops()];
+  const at = stops.indexOf(document.activeElement);
   const step = event.shiftKey ? -1 : 1;
-  const next = at < 0 ? (step > 0 ? 0 : tabStops.length - 1)
-                      : (at + step + tabStops.length) % tabStops.length;
-  tabStops[next].focus();
+  const next = at < 0 ? (step > 0 ? 0 : stops.length - 1)
+                      : (at + step + stops.length) % stops.length;
+  stops[next].focus();
 });
 
-// A click on a label, the plot or the panel leaves the focus where it is.
+// A click on a label, the plot or the panel leaves the focus where it is; on a result, it
+// selects its text, to copy.
 form.addEventListener('mousedown', (event) => {
-  if (!(event.target instanceof Element) || !event.target.closest('input, button')) {
+  if (!(event.target instanceof Element) || !event.target.closest('input, button, .result')) {
     event.preventDefault();
   }
 });

@@ -37,7 +37,26 @@ function setFields(module, fields) {
   }
 }
 
-// What the run left: the fault (1 from the core's call) or null, the captions, the picture.
+// The curves that the plot shows, for the table of values: each one's plotted values (a
+// copy), its result text and its fault.
+function shownCurves(module) {
+  const curves = [];
+  for (let c = 0; c < module._ShownCurves(); ++c) {
+    const at = module._CurveValues(c);
+    const size = module._CurveValueCount(c) * Float64Array.BYTES_PER_ELEMENT;
+    curves.push({
+      values: new Float64Array(module.HEAPU8.slice(at, at + size).buffer),
+      result: module.UTF8ToString(module._CurveResult(c)),
+      fault: { place: module._CurveFaultPlace(c), step: module._CurveFaultStep(c),
+               className: module.UTF8ToString(module._CurveFaultClass(c)),
+               message: module.UTF8ToString(module._CurveFaultMessage(c)) },
+    });
+  }
+  return { n: module._ShownN(), curves };
+}
+
+// What the run left: the fault (1 from the core's call) or null, the captions, the picture
+// and the values the plot shows.
 function outcome(module, faulted, results) {
   const fault = faulted !== 0 ? module.UTF8ToString(module._FaultMessage()) : null;
   const captions = {};
@@ -45,7 +64,7 @@ function outcome(module, faulted, results) {
     const caption = withText(module, name, (n) => module._ResultCaption(n));
     if (caption !== 0) captions[name] = module.UTF8ToString(caption);
   }
-  return { type: 'outcome', fault, captions, picture: picture(module) };
+  return { type: 'outcome', fault, captions, picture: picture(module), values: shownCurves(module) };
 }
 
 function run(module, { fields, results }) {

@@ -59,8 +59,8 @@ class CoreWorker {
 
 // A failure ends the run with its message as the run's error; nothing is shown anew.
 function asOutcome(answer) {
-  return answer.type === 'failure' ? { fault: answer.message, captions: {}, picture: null }
-                                   : answer;
+  return answer.type === 'failure'
+    ? { fault: answer.message, captions: {}, picture: null, values: null } : answer;
 }
 
 // The runner: run(fields, results) resolves with the run's outcome (fault, captions,
