@@ -15,6 +15,16 @@
 namespace {
 inline constexpr TPoint kFrameEnd{kPlotWidth, kPlotHeight};
 
+// Curve c writes result label c: TResultLabel holds one label for each curve, in curve
+// order, so that the captions are indexed by either.
+constexpr bool EachCurveWritesItsOwnLabel() {
+  for (std::size_t c = 0; c < kCurveCount; ++c) {
+    if (kCurves[c].Label != static_cast<TResultLabel>(c)) return false;
+  }
+  return kResultLabelCount == kCurveCount;
+}
+static_assert(EachCurveWritesItsOwnLabel(), "TResultLabel is the curves' labels in curve order");
+
 struct TRunInputs {
   TCoefficients K;
   std::array<TPopulation, kJobs> Starts{};

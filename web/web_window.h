@@ -28,7 +28,7 @@ class TWebWindow : public TRunWindow {
   std::function<void(std::int64_t done, std::int64_t total)> OnProgress;
 
  private:
-  std::array<std::string, 9> fields_;
-  std::array<std::string, 5> captions_;
+  std::array<std::string, kFieldCount> fields_;
+  std::array<std::string, kResultLabelCount> captions_;
   std::unique_ptr<TCanvas> canvas_;
 };

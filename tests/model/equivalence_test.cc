@@ -18,7 +18,7 @@
 
 namespace {
 
-using TFields = std::array<std::string, 9>;  // a, b, c, d, f, g, X1, Y1, N
+using TFields = std::array<std::string, kFieldCount>;  // a, b, c, d, f, g, X1, Y1, N
 
 TRunOutcome Outcome(const TFields& fields, const std::function<void(TRunWindow&)>& run) {
   TFakeWindow window;
@@ -85,7 +85,7 @@ TEST_F(EquivalenceTest, FaultInCurveTwoHidesLaterCurvesThatFinishFirst) {
   const auto outcome = Outcome(fields, [](TRunWindow& w) { PopulationRun(w); });
   EXPECT_NE(outcome.Fault, "");
   EXPECT_EQ(outcome.Captions,
-            (std::array<std::string, 5>{"0", "Label10", "Label23", "Label17", "Label18"}));
+            std::to_array<std::string>({"0", "Label10", "Label23", "Label17", "Label18"}));
   EXPECT_EQ(outcome.PenColor, clRed);
   for (std::size_t i = 0; i < outcome.Pixels.size(); i += 3) {
     const TColor c{outcome.Pixels[i], outcome.Pixels[i + 1], outcome.Pixels[i + 2]};

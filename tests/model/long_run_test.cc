@@ -10,6 +10,7 @@
 #include <future>
 #include <string>
 
+#include "model/curve_table.h"
 #include "model/population_run.h"
 #include "numeric/extended/extended.h"
 #include "numeric/fp_environment.h"
@@ -52,7 +53,7 @@ TBareCurve StepCurve(int curve, std::int32_t N) {
 
 TEST(LongRun, ANeverRepeatingSetEndsWithTheStepByStepLabels) {
   DefaultFormatSettings = {U'.', U','};
-  std::array<std::future<TBareCurve>, 5> expected;
+  std::array<std::future<TBareCurve>, kCurveCount> expected;
   for (int curve = 1; curve <= 5; ++curve) {
     expected[curve - 1] = std::async(kLaunch, StepCurve, curve, kLongest);
   }

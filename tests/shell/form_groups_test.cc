@@ -63,7 +63,7 @@ TEST(FormGroups, HeadingsAndCaptionsShareTheirResultsGroup) {
     EXPECT_EQ(GroupOfControl(Row(heading)), GroupOfControl(row)) << heading;
     ++headed;
   }
-  EXPECT_EQ(headed, 5);
+  EXPECT_EQ(headed, static_cast<int>(kResultLabelCount));
 }
 
 }  // namespace
