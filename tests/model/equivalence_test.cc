@@ -118,12 +118,12 @@ void ExpectCurveSameAsReference(const TCurveCase& c) {
 
     const auto index = static_cast<std::size_t>(c.Curve - 1);
     const TCurve& curve = kCurves[index];
-    const TTraceLimits limits{n, DrawnSteps(500, 3), {}};
+    const TTraceRequest request{n, DrawnSteps(500, 3), {}};
     const std::size_t job = kJobOfCurve[index];
     std::array<TPopulation, kJobs> starts{};
     starts[job] = {c.Start.X, c.Start.Y};
     const TCurveTrace trace =
-        TraceJobs(job, job + 1, k, starts, limits)[index - FirstCurveOfJob(job)];
+        TraceJobs(job, job + 1, k, starts, request)[index - FirstCurveOfJob(job)];
     actual.MoveTo(0, 250);
     actual.Pen.Color = curve.Color;
     for (const TPoint& p : trace.Points) actual.LineTo(p.X, p.Y);
