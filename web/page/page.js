@@ -3,7 +3,9 @@
 // module gives it the desktop's behaviour: focus and Tab order, the start button, the
 // run's outcome, the error report and the end of the program.
 import { createRunner } from './runner.js';
-import { kAnswerCancel, kAnswerOk, kNoSeparator } from './shell_constants.js';
+import {
+  kAnswerCancel, kAnswerOk, kNoSeparator, kTabBackward, kTabForward, kTabStopIds,
+} from './shell_constants.js';
 
 const form = document.getElementById('Form1');
 const stage = document.getElementById('Screen');
@@ -22,8 +24,8 @@ const startingNotice = document.getElementById('Starting');
 const button = form.querySelector('button');
 const fields = [...form.querySelectorAll('input')];
 const results = [...form.querySelectorAll('.result')];
-// The controls that take focus: the document is written in the table's tab order.
-const tabStops = [...form.querySelectorAll('input, button')];
+// The controls that take focus, in the table's tab order.
+const tabStops = kTabStopIds.map((id) => document.getElementById(id));
 
 let ended = false;
 let busy = false;
@@ -312,10 +314,8 @@ document.addEventListener('keydown', (event) => {
   event.preventDefault();
   if (busy) return;
   const at = tabStops.indexOf(document.activeElement);
-  const step = event.shiftKey ? -1 : 1;
-  const next = at < 0 ? (step > 0 ? 0 : tabStops.length - 1)
-                      : (at + step + tabStops.length) % tabStops.length;
-  tabStops[next].focus();
+  const walk = event.shiftKey ? kTabBackward : kTabForward;
+  tabStops[walk[at < 0 ? tabStops.length : at]].focus();
 });
 
 // A click on a label, the plot or the panel leaves the focus where it is.
