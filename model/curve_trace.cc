@@ -35,7 +35,7 @@ class TJobsTracer {
     for (std::int64_t I = 1; I <= N;) {
       const unsigned mask = SteppingMask();
       if (mask == 0 || (request_.Moot && request_.Moot->load(std::memory_order_relaxed))) break;
-      if (started_ && I > request_.DrawnSteps && I < N) {
+      if (finding_cycles_ && I > request_.DrawnSteps && I < N) {
         SetLimits();
         // In pieces: the kernel resumes from the state and schedule it left, so where a
         // call ends changes nothing but when progress is told.
@@ -123,9 +123,9 @@ class TJobsTracer {
   }
 
   void FindCycles(std::int64_t I) {
-    if (!started_) {
+    if (!finding_cycles_) {
       s_.Saved = s_.State;
-      started_ = true;
+      finding_cycles_ = true;
       return;
     }
     ++s_.Distance;
@@ -170,12 +170,12 @@ class TJobsTracer {
   const TCoefficients k_;
   const TTraceRequest request_;
   TKernelState s_;
-  bool started_ = false;  // Brent's method, from the last drawn step on
+  bool finding_cycles_ = false;  // by Brent's method, from the last drawn step on
   std::array<bool, kJobs> stepping_{};
-  std::array<bool, kCurves.size()> live_{};
-  std::array<double, kCurves.size()> last_value_{};       // each curve's last good point
-  std::array<std::int32_t, kCurves.size()> last_step_{};  // and its step, 0 for none
-  std::array<TCurveTrace, kCurves.size()> traces_;
+  std::array<bool, kCurveCount> live_{};
+  std::array<double, kCurveCount> last_value_{};       // each curve's last good point
+  std::array<std::int32_t, kCurveCount> last_step_{};  // and its step, 0 for none
+  std::array<TCurveTrace, kCurveCount> traces_;
 };
 }  // namespace
 

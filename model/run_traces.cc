@@ -59,7 +59,7 @@ class TWorkerProgress {
     }
     changed_.notify_one();
   }
-  // Waits for the worker, telling `progress` each advance beyond `told`.
+  // Waits for the worker, telling the request's Progress each advance beyond `told`.
   void Wait(const TTraceRequest& request, std::int64_t told) {
     std::unique_lock lock(mutex_);
     for (;;) {
