@@ -2,10 +2,13 @@
 
 namespace {
 // The layout names of the result labels and of their captions, in TResultLabel's order.
-constexpr std::array<std::string_view, kResultLabelCount> kResultLabelNames = {
-    "Label7", "Label10", "Label23", "Label17", "Label18"};
-constexpr std::array<std::string_view, kResultLabelCount> kResultCaptionNames = {
-    "Label6", "Label9", "Label22", "Label15", "Label16"};
+constexpr auto kResultLabelNames =
+    std::to_array<std::string_view>({"Label7", "Label10", "Label23", "Label17", "Label18"});
+constexpr auto kResultCaptionNames =
+    std::to_array<std::string_view>({"Label6", "Label9", "Label22", "Label15", "Label16"});
+static_assert(kResultLabelNames.size() == kResultLabelCount &&
+                  kResultCaptionNames.size() == kResultLabelCount,
+              "a result label and its caption for each TResultLabel");
 
 constexpr const TControlRow* RowNamed(std::string_view name) {
   for (const TControlRow& row : kForm1Controls) {
@@ -15,8 +18,8 @@ constexpr const TControlRow* RowNamed(std::string_view name) {
 }
 
 // Each name is a label of the layout; a result label starts with its own name as text.
-constexpr bool NamesLabels(const std::array<std::string_view, kResultLabelCount>& names,
-                           bool showing_own_name) {
+template <std::size_t K>
+constexpr bool NamesLabels(const std::array<std::string_view, K>& names, bool showing_own_name) {
   for (const std::string_view name : names) {
     const TControlRow* row = RowNamed(name);
     if (row == nullptr || row->Kind != TControlKind::Label) return false;
