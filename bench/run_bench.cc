@@ -19,7 +19,7 @@
 
 namespace {
 
-using TFields = std::array<std::string, 9>;  // a, b, c, d, f, g, X1, Y1, N
+using TFields = std::array<std::string, kFieldCount>;  // a, b, c, d, f, g, X1, Y1, N
 
 // Every curve goes through all N steps without repeating a state: the worst case.
 TFields Worst(const std::string& n) {

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SetFloatingPointEnvironment();
   DefaultFormatSettings =
       data[0] % 2 == 0 ? TFormatSettings{U'.', U','} : TFormatSettings{U',', U'\u00A0'};
-  std::array<std::string, 9> fields;
+  std::array<std::string, kFieldCount> fields;
   std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
   for (std::string& field : fields) {
     const std::size_t end = std::min(rest.find('\n'), rest.size());

@@ -25,3 +25,4 @@ inline constexpr std::array<TCurve, 5> kCurves = {{
     {clGreen, TRecurrence::PreyPredator, TPlotted::X, TResultLabel::Label17},
     {clYellow, TRecurrence::PreyPredator, TPlotted::Y, TResultLabel::Label18},
 }};
+inline constexpr std::size_t kCurveCount = kCurves.size();

@@ -20,8 +20,8 @@ bool SameBits(const TPopulation& a, const TPopulation& b) {
 class TJobsTracer {
  public:
   TJobsTracer(std::size_t first_job, std::size_t end_job, const TCoefficients& k,
-              const std::array<TPopulation, kJobs>& starts, const TTraceLimits& limits)
-      : first_job_(first_job), end_job_(end_job), k_(k), limits_(limits) {
+              const std::array<TPopulation, kJobs>& starts, const TTraceRequest& request)
+      : first_job_(first_job), end_job_(end_job), k_(k), request_(request) {
     s_.State = starts;
     for (std::size_t j = first_job; j < end_job; ++j) stepping_[j] = true;
     for (std::size_t c = FirstCurveOfJob(first_job); c < EndCurveOfJob(end_job - 1); ++c) {
@@ -31,11 +31,11 @@ class TJobsTracer {
 
   std::vector<TCurveTrace> Run() {
     // Counted in 64 bits: with N = INT32_MAX a 32-bit I <= N would never end.
-    const std::int64_t N = limits_.N;
+    const std::int64_t N = request_.N;
     for (std::int64_t I = 1; I <= N;) {
       const unsigned mask = SteppingMask();
-      if (mask == 0 || (limits_.Moot && limits_.Moot->load(std::memory_order_relaxed))) break;
-      if (started_ && I > limits_.DrawnSteps && I < N) {
+      if (mask == 0 || (request_.Moot && request_.Moot->load(std::memory_order_relaxed))) break;
+      if (finding_cycles_ && I > request_.DrawnSteps && I < N) {
         SetLimits();
         // In pieces: the kernel resumes from the state and schedule it left, so where a
         // call ends changes nothing but when progress is told.
@@ -43,7 +43,7 @@ class TJobsTracer {
         const std::int64_t done = RunKernelFor(mask, k_, s_, steps);
         I += done;
         if (done == steps) {
-          if (limits_.Progress) limits_.Progress(I - 1);
+          if (request_.Progress) request_.Progress(I - 1);
           continue;
         }
         // The step left over may have overflowed in the hot loop, which stores first and
@@ -77,7 +77,7 @@ class TJobsTracer {
     traces_[c].FaultPlace = place;
     traces_[c].FaultStep = static_cast<std::int32_t>(step);
     live_[c] = false;
-    if (limits_.Faulted) limits_.Faulted->store(true, std::memory_order_relaxed);
+    if (request_.Faulted) request_.Faulted->store(true, std::memory_order_relaxed);
     // The run ends at curve c: no later curve is shown.
     for (std::size_t j = first_job_; j < end_job_; ++j) {
       if (FirstCurveOfJob(j) > c) stepping_[j] = false;
@@ -102,7 +102,7 @@ class TJobsTracer {
         const double v = ValueOf(s_.State[j], kCurves[c].Plotted);
         if (PointYFails(v)) {
           Fail(c, std::make_exception_ptr(EInvalidOp()), TFaultPlace::Point, I);
-        } else if (I <= limits_.DrawnSteps) {
+        } else if (I <= request_.DrawnSteps) {
           traces_[c].Points.push_back({PointX(static_cast<std::int32_t>(I)), PointY(v)});
           traces_[c].Values.push_back(v);
         }
@@ -122,13 +122,13 @@ class TJobsTracer {
         }
       }
     }
-    if (I >= limits_.DrawnSteps) FindCycles(I);
+    if (I >= request_.DrawnSteps) FindCycles(I);
   }
 
   void FindCycles(std::int64_t I) {
-    if (!started_) {
+    if (!finding_cycles_) {
       s_.Saved = s_.State;
-      started_ = true;
+      finding_cycles_ = true;
       return;
     }
     ++s_.Distance;
@@ -146,7 +146,7 @@ class TJobsTracer {
   // the state of its last point (after N - 1 updates), then one more.
   void SkipCycle(std::size_t j, std::int64_t I, std::uint64_t period) {
     stepping_[j] = false;
-    const std::int64_t N = limits_.N;
+    const std::int64_t N = request_.N;
     if (I == N) return;
     const std::uint64_t to_last = static_cast<std::uint64_t>(N - 1 - I) % period;
     for (std::uint64_t s = 0; s < to_last; ++s) Step(RecurrenceOfJob(j), k_, s_.State[j]);
@@ -171,20 +171,20 @@ class TJobsTracer {
 
   const std::size_t first_job_, end_job_;
   const TCoefficients k_;
-  const TTraceLimits limits_;
+  const TTraceRequest request_;
   TKernelState s_;
-  bool started_ = false;  // Brent's method, from the last drawn step on
+  bool finding_cycles_ = false;  // by Brent's method, from the last drawn step on
   std::array<bool, kJobs> stepping_{};
-  std::array<bool, kCurves.size()> live_{};
-  std::array<double, kCurves.size()> last_value_{};       // each curve's last good point
-  std::array<std::int32_t, kCurves.size()> last_step_{};  // and its step, 0 for none
-  std::array<TCurveTrace, kCurves.size()> traces_;
+  std::array<bool, kCurveCount> live_{};
+  std::array<double, kCurveCount> last_value_{};       // each curve's last good point
+  std::array<std::int32_t, kCurveCount> last_step_{};  // and its step, 0 for none
+  std::array<TCurveTrace, kCurveCount> traces_;
 };
 }  // namespace
 
 std::vector<TCurveTrace> TraceJobs(std::size_t first_job, std::size_t end_job,
                                    const TCoefficients& k,
                                    const std::array<TPopulation, kJobs>& starts,
-                                   const TTraceLimits& limits) {
-  return TJobsTracer(first_job, end_job, k, starts, limits).Run();
+                                   const TTraceRequest& request) {
+  return TJobsTracer(first_job, end_job, k, starts, request).Run();
 }

@@ -34,7 +34,9 @@ struct TCurveTrace {
 // is between calls: about every 20 ms natively.
 inline constexpr std::int64_t kProgressSteps = std::int64_t{1} << 20;
 
-struct TTraceLimits {
+// What TraceJobs is asked to do and whom it tells: the steps, the steps to record, the
+// progress callback, and the flags it shares with jobs traced on another thread.
+struct TTraceRequest {
   std::int32_t N = 0;
   std::int32_t DrawnSteps = 0;  // steps whose points are recorded
   // Told the steps done after each call of the hot loop that took all it was given.
@@ -55,4 +57,4 @@ struct TTraceLimits {
 std::vector<TCurveTrace> TraceJobs(std::size_t first_job, std::size_t end_job,
                                    const TCoefficients& k,
                                    const std::array<TPopulation, kJobs>& starts,
-                                   const TTraceLimits& limits);
+                                   const TTraceRequest& request);

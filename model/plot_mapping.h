@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <string>
 
@@ -19,6 +20,20 @@ std::int32_t PointY(double v);
 
 // Whether PointY(v) would raise, without forming it.
 bool PointYFails(double v);
+
+// The magnitude bits (MagnitudeBits of model/store_and_reload.h) of the largest value that
+// PointY takes: kPixelsPerUnit |v| must stay below 2^63. The doubles up there are whole
+// numbers, so it is the largest whole q with kPixelsPerUnit q below 2^63, cut to a
+// double's 53 bits. Its product is then whole, so it never meets 2^63 - 1/2 or -2^63; the
+// next double's is past 2^63 (2^63 is no multiple of the scale).
+inline constexpr std::uint64_t kPlottableBits = [] {
+  constexpr std::uint64_t kTwo63 = std::uint64_t{1} << 63;
+  static_assert(kTwo63 % kPixelsPerUnit != 0, "no value lands on -2^63 exactly");
+  constexpr std::uint64_t q = (kTwo63 - 1) / kPixelsPerUnit;
+  constexpr int cut = std::bit_width(q) - 53;
+  static_assert(cut >= 0, "the doubles near the limit are whole numbers");
+  return __builtin_bit_cast(std::uint64_t, static_cast<double>(q >> cut << cut));
+}();
 
 // The result label's text, FloatToStr(Round(100 v) / 100): raises EInvalidOp outside the
 // 64-bit range.

@@ -15,6 +15,16 @@
 namespace {
 inline constexpr TPoint kFrameEnd{kPlotWidth, kPlotHeight};
 
+// Curve c writes result label c: TResultLabel holds one label for each curve, in curve
+// order, so that the captions are indexed by either.
+constexpr bool EachCurveWritesItsOwnLabel() {
+  for (std::size_t c = 0; c < kCurveCount; ++c) {
+    if (kCurves[c].Label != static_cast<TResultLabel>(c)) return false;
+  }
+  return kResultLabelCount == kCurveCount;
+}
+static_assert(EachCurveWritesItsOwnLabel(), "TResultLabel is the curves' labels in curve order");
+
 struct TRunInputs {
   TCoefficients K;
   std::array<TPopulation, kJobs> Starts{};
@@ -56,7 +66,7 @@ void DrawFrame(TCanvas& canvas) {
   canvas.Pen.Width = kCurvePenWidth;
 }
 
-TTraceLimits Limits(TRunWindow& window, std::int32_t N) {
+TTraceRequest Request(TRunWindow& window, std::int32_t N) {
   return {N, DrawnSteps(window.Canvas().Raster().Width(), kCurvePenWidth),
           [&window, N](std::int64_t done) { window.ShowProgress(done, N); }};
 }
@@ -72,7 +82,7 @@ void PopulationRun(TRunWindow& window) {
   // overlap in the core's pipeline, so the run costs about what the longest one costs
   // alone. The software type's run, bound by the instructions a core retires, takes a
   // second core where there is one (TraceRun).
-  FinishPopulationRun(window, TraceRun(in.K, in.Starts, Limits(window, in.N)));
+  FinishPopulationRun(window, TraceRun(in.K, in.Starts, Request(window, in.N)));
 }
 
 void StartPopulationRun(TRunWindow& window) {
@@ -85,12 +95,12 @@ std::vector<TCurveTrace> TraceJobGroup(TRunWindow& window, std::size_t group) {
   SetFloatingPointEnvironment();
   const TRunInputs in = ReadInputs(window);
   const TJobGroup& jobs = kJobGroups.at(group);
-  return TraceJobs(jobs.FirstJob, jobs.EndJob, in.K, in.Starts, Limits(window, in.N));
+  return TraceJobs(jobs.FirstJob, jobs.EndJob, in.K, in.Starts, Request(window, in.N));
 }
 
 void FinishPopulationRun(TRunWindow& window, const std::vector<TCurveTrace>& traces) {
   TCanvas& canvas = window.Canvas();
-  for (std::size_t c = 0; c < kCurves.size(); ++c) {
+  for (std::size_t c = 0; c < kCurveCount; ++c) {
     canvas.MoveTo(kPenStart.X, kPenStart.Y);
     canvas.Pen.Color = kCurves[c].Color;
     const TCurveTrace& trace = traces.at(c);

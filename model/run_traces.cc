@@ -59,15 +59,15 @@ class TWorkerProgress {
     }
     changed_.notify_one();
   }
-  // Waits for the worker, telling `progress` each advance beyond `told`.
-  void Wait(const TTraceLimits& limits, std::int64_t told) {
+  // Waits for the worker, telling the request's Progress each advance beyond `told`.
+  void Wait(const TTraceRequest& request, std::int64_t told) {
     std::unique_lock lock(mutex_);
     for (;;) {
       changed_.wait(lock, [&] { return finished_ || done_ > told; });
       if (finished_) return;
       told = done_;
       lock.unlock();
-      if (limits.Progress) limits.Progress(told);
+      if (request.Progress) request.Progress(told);
       lock.lock();
     }
   }
@@ -87,41 +87,41 @@ unsigned RunThreads() {
 
 std::vector<TCurveTrace> TraceRun(const TCoefficients& k,
                                   const std::array<TPopulation, kJobs>& starts,
-                                  const TTraceLimits& limits) {
+                                  const TTraceRequest& request) {
   if (RunThreads() == 1) {
-    return TraceJobs(0, kJobs, k, starts, limits);
+    return TraceJobs(0, kJobs, k, starts, request);
   }
   TWorkerProgress worker_progress;
   std::atomic<bool> earlier_fault = false;
-  TTraceLimits worker_limits = limits;
-  worker_limits.Faulted = &earlier_fault;
-  worker_limits.Progress = [&worker_progress](std::int64_t done) { worker_progress.Tell(done); };
+  TTraceRequest worker_request = request;
+  worker_request.Faulted = &earlier_fault;
+  worker_request.Progress = [&worker_progress](std::int64_t done) { worker_progress.Tell(done); };
   std::vector<TCurveTrace> first;
   std::exception_ptr failure;  // a fault of the machinery itself (memory), not of a curve
   std::thread worker([&] {
     try {
       SetFloatingPointEnvironment();
-      first = TraceJobs(kThreadJobs.FirstJob, kThreadJobs.EndJob, k, starts, worker_limits);
+      first = TraceJobs(kThreadJobs.FirstJob, kThreadJobs.EndJob, k, starts, worker_request);
     } catch (...) {
       failure = std::current_exception();
     }
     worker_progress.Finish();
   });
   std::int64_t told = 0;
-  TTraceLimits own_limits = limits;
-  own_limits.Moot = &earlier_fault;
-  own_limits.Progress = [&limits, &told](std::int64_t done) {
+  TTraceRequest own_request = request;
+  own_request.Moot = &earlier_fault;
+  own_request.Progress = [&request, &told](std::int64_t done) {
     told = done;
-    if (limits.Progress) limits.Progress(done);
+    if (request.Progress) request.Progress(done);
   };
   std::vector<TCurveTrace> last;
   try {
-    last = TraceJobs(kOwnJobs.FirstJob, kOwnJobs.EndJob, k, starts, own_limits);
+    last = TraceJobs(kOwnJobs.FirstJob, kOwnJobs.EndJob, k, starts, own_request);
   } catch (...) {
     worker.join();
     throw;
   }
-  worker_progress.Wait(limits, told);
+  worker_progress.Wait(request, told);
   worker.join();
   if (failure) std::rethrow_exception(failure);
   TTraceAssembly run;

@@ -13,7 +13,7 @@
 // thread only.
 std::vector<TCurveTrace> TraceRun(const TCoefficients& k,
                                   const std::array<TPopulation, kJobs>& starts,
-                                  const TTraceLimits& limits);
+                                  const TTraceRequest& request);
 
 // How many threads TraceRun takes here: 2, or 1 for the x87 unit, in WebAssembly (the
 // page traces the groups in workers of their own instead) or on one core.

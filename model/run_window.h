@@ -8,11 +8,16 @@
 
 struct TCurveTrace;
 
-// The nine input fields, in the order of the window's layout.
+// The input fields, in the order of the window's layout (shell/control_roles.h holds the
+// layout's edit fields to them); EditN stays last.
 enum class TField { EditA, EditB, EditC, EditD, EditF, EditG, EditX, EditY, EditN };
+inline constexpr std::size_t kFieldCount = static_cast<std::size_t>(TField::EditN) + 1;
 
-// The five result labels, in the order the run writes them.
+// The result labels, one for each curve of model/curve_table.h (kCurves), in the order the
+// run writes them; Label18 stays last.
 enum class TResultLabel { Label7, Label10, Label23, Label17, Label18 };
+inline constexpr std::size_t kResultLabelCount =
+    static_cast<std::size_t>(TResultLabel::Label18) + 1;
 
 // What the run needs of the main window: the field texts, the plot canvas and the result
 // captions. The real window and the tests' window both provide it.

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "model/plot_mapping.h"  // kPlottableBits
 #include "numeric/extended/extended.h"
 
 // The hot loop's store into a double: the same rounding as StoreDouble (the x87 store
@@ -44,10 +45,3 @@ inline constexpr std::uint64_t kInfinityBits = 0x7FF0000000000000;
 inline bool StoreOverflowed(double stored) {
   return MagnitudeBits(stored) >= kInfinityBits;
 }
-
-// The largest magnitude that PointY takes: 25 |v| must stay below 2^63 (25 v is a
-// multiple of 1600 up there, so it never meets 2^63 - 1/2 or -2^63 themselves). The
-// doubles near 2^63 / 25 are 64 apart; 5764607523034234 * 64 is the last one below it.
-inline constexpr std::uint64_t kPlottableBits =
-    __builtin_bit_cast(std::uint64_t, 0x1.47ae147ae147ap+58);
-static_assert(0x1.47ae147ae147ap+58 == 5764607523034234.0 * 64);

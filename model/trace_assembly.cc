@@ -31,7 +31,7 @@ bool TTraceAssembly::Complete() const {
 
 std::vector<TCurveTrace> TTraceAssembly::Traces() const {
   if (!Complete()) throw std::logic_error("a job group's traces are missing");
-  std::vector<TCurveTrace> traces(kCurves.size());
+  std::vector<TCurveTrace> traces(kCurveCount);
   for (std::size_t group = 0; group < groups_.size(); ++group) {
     std::copy(groups_[group]->begin(), groups_[group]->end(),
               traces.begin() + static_cast<std::ptrdiff_t>(FirstCurveOfGroup(group)));

@@ -12,7 +12,7 @@ class QLineEdit;
 class QPushButton;
 class TImage;
 
-// The main window: headings, the nine fields, the start button, the five result labels,
+// The main window: headings, the fields, the start button, the result labels,
 // the plot and the panel, each placed as its layout gives it and never laid out again.
 class TForm1 : public QWidget, public TRunWindow {
   Q_OBJECT
@@ -39,8 +39,8 @@ class TForm1 : public QWidget, public TRunWindow {
   void CreateControls();
 
   TEventGuard guard_;
-  std::array<QLineEdit*, 9> edits_{};
-  std::array<QLabel*, 5> results_{};
+  std::array<QLineEdit*, kFieldCount> edits_{};
+  std::array<QLabel*, kResultLabelCount> results_{};
 };
 
 // The one main window, set by Application.CreateForm.

@@ -1,34 +1,54 @@
 #include "shell/control_roles.h"
 
-#include <array>
-
 namespace {
-// The layout names of the fields and result labels, in the order of their enumerations.
-constexpr std::array<std::string_view, 9> kFieldNames = {
-    "EditA", "EditB", "EditC", "EditD", "EditF", "EditG", "EditX", "EditY", "EditN"};
-constexpr std::array<std::string_view, 9> kFieldCaptionNames = {"Label5",  "Label8",  "Label11",
-                                                                "Label12", "Label13", "Label14",
-                                                                "Label19", "Label20", "Label21"};
-constexpr std::array<std::string_view, 5> kResultLabelNames = {"Label7", "Label10", "Label23",
-                                                               "Label17", "Label18"};
-constexpr std::array<std::string_view, 5> kResultCaptionNames = {"Label6", "Label9", "Label22",
-                                                                 "Label15", "Label16"};
+// The layout names of the fields' captions, in TField's order, and of the result labels and
+// their captions, in TResultLabel's order.
+constexpr auto kFieldCaptionNames =
+    std::to_array<std::string_view>({"Label5", "Label8", "Label11", "Label12", "Label13", "Label14",
+                                     "Label19", "Label20", "Label21"});
+static_assert(kFieldCaptionNames.size() == kFieldCount, "a caption for each TField");
+constexpr auto kResultLabelNames =
+    std::to_array<std::string_view>({"Label7", "Label10", "Label23", "Label17", "Label18"});
+constexpr auto kResultCaptionNames =
+    std::to_array<std::string_view>({"Label6", "Label9", "Label22", "Label15", "Label16"});
+static_assert(kResultLabelNames.size() == kResultLabelCount &&
+                  kResultCaptionNames.size() == kResultLabelCount,
+              "a result label and its caption for each TResultLabel");
 
-template <class TEnum, std::size_t K>
-std::optional<TEnum> Find(const std::array<std::string_view, K>& names, std::string_view name) {
-  for (std::size_t i = 0; i < K; ++i) {
-    if (names[i] == name) return static_cast<TEnum>(i);
+constexpr const TControlRow* RowNamed(std::string_view name) {
+  for (const TControlRow& row : kForm1Controls) {
+    if (row.Name == name) return &row;
   }
-  return std::nullopt;
+  return nullptr;
 }
+
+// Each name is a label of the layout; a result label starts with its own name as text.
+template <std::size_t K>
+constexpr bool NamesLabels(const std::array<std::string_view, K>& names, bool showing_own_name) {
+  for (const std::string_view name : names) {
+    const TControlRow* row = RowNamed(name);
+    if (row == nullptr || row->Kind != TControlKind::Label) return false;
+    if (showing_own_name && row->Text != name) return false;
+  }
+  return true;
+}
+static_assert(NamesLabels(kResultLabelNames, true), "one result label of the layout per curve");
+static_assert(NamesLabels(kResultCaptionNames, false), "one caption of the layout per result");
+static_assert(NamesLabels(kFieldCaptionNames, false), "one caption of the layout per field");
 }  // namespace
 
 std::optional<TField> FieldOfControl(std::string_view name) {
-  return Find<TField>(kFieldNames, name);
+  for (std::size_t field = 0; field < kFieldCount; ++field) {
+    if (kForm1Controls[kFieldRows[field]].Name == name) return static_cast<TField>(field);
+  }
+  return std::nullopt;
 }
 
 std::optional<TResultLabel> ResultLabelOfControl(std::string_view name) {
-  return Find<TResultLabel>(kResultLabelNames, name);
+  for (std::size_t label = 0; label < kResultLabelCount; ++label) {
+    if (kResultLabelNames[label] == name) return static_cast<TResultLabel>(label);
+  }
+  return std::nullopt;
 }
 
 std::string_view CaptionOfField(TField field) {

@@ -13,16 +13,19 @@ struct TControlGroup {
   const char* Heading;    // the label that names the group's model, or "" for none
 };
 
+// The models and the start values stand in the column left of the plot.
+inline constexpr int kLeftColumnWidth = kImage1Bounds.Left;
+
 // clang-format off
-inline constexpr std::array<TControlGroup, 7> kForm1Groups = {{
-    {"UnboundedGrowth",        {0, 8, 280, 64},     "Label1"},
-    {"LimitedGrowth",          {0, 72, 280, 56},    "Label2"},
-    {"LimitedGrowthHarvested", {0, 128, 280, 64},   "Label3"},
-    {"PreyPredator",           {0, 192, 280, 96},   "Label4"},
-    {"StartValues",            {0, 288, 280, 108},  ""},
-    {"Plot",                   {280, 8, 500, 300},  ""},
-    {"Panel",                  {192, 385, 498, 50}, ""},
-}};
+inline constexpr auto kForm1Groups = std::to_array<TControlGroup>({
+    {"UnboundedGrowth",        {0, 8, kLeftColumnWidth, 64},    "Label1"},
+    {"LimitedGrowth",          {0, 72, kLeftColumnWidth, 56},   "Label2"},
+    {"LimitedGrowthHarvested", {0, 128, kLeftColumnWidth, 64},  "Label3"},
+    {"PreyPredator",           {0, 192, kLeftColumnWidth, 96},  "Label4"},
+    {"StartValues",            {0, 288, kLeftColumnWidth, 108}, ""},
+    {"Plot",                   kImage1Bounds,                   ""},
+    {"Panel",                  kPanel1Bounds,                   ""},
+});
 // clang-format on
 
 // The group that holds the control whole, or nullptr where none does.

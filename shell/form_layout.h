@@ -21,13 +21,18 @@ struct TControlRow {
   const char* AccessibleName;  // what an edit field holds, for screen readers
 };
 
+// The plot's place in the window, at the plot's size, and the panel's: the layout and its
+// groups (form_groups.h) take them from here.
+inline constexpr TControlBounds kImage1Bounds{280, 8, kPlotWidth, kPlotHeight};
+inline constexpr TControlBounds kPanel1Bounds{192, 385, 498, 50};
+
 // EditA and EditF stand right of their captions on the captions' rows, as the other fields do.
 // clang-format off
 inline constexpr TControlKind kLabel = TControlKind::Label, kEdit = TControlKind::Edit,
                               kButton = TControlKind::Button, kImage = TControlKind::Image,
                               kPanel = TControlKind::Panel;
 
-inline constexpr std::array<TControlRow, 35> kForm1Controls = {{
+inline constexpr auto kForm1Controls = std::to_array<TControlRow>({
     {"Label1",  kLabel,  {8, 16, 254, 16},     "                    Неграниченный рост                         ", -1, ""},
     {"Label2",  kLabel,  {8, 80, 248, 16},     "                    Ограниченный рост                         ", -1, ""},
     {"Label3",  kLabel,  {8, 136, 227, 16},    "            Ограниченный рост  с отловом     ", -1, ""},
@@ -59,11 +64,11 @@ inline constexpr std::array<TControlRow, 35> kForm1Controls = {{
     {"Label20", kLabel,  {3, 336, 28, 16},     "Y1=  ", -1, ""},
     {"Label21", kLabel,  {0, 375, 24, 16},     "N=  ", -1, ""},
     {"Button1", kButton, {112, 314, 122, 47},  "ПУСК",  9, ""},
-    {"Image1",  kImage,  {280, 8, kPlotWidth, kPlotHeight}, "", -1, ""},
+    {"Image1",  kImage,  kImage1Bounds,        "", -1, ""},
     {"Label22", kLabel,  {144, 161, 29, 16},   "Xn=  ", -1, ""},
     {"Label23", kLabel,  {176, 160, 41, 16},   "Label23", -1, ""},
-    {"Panel1",  kPanel,  {192, 385, 498, 50},  "Panel1", -1, ""},
-}};
+    {"Panel1",  kPanel,  kPanel1Bounds,        "Panel1", -1, ""},
+});
 // clang-format on
 
 inline constexpr const char* kForm1Caption = "Таловир";

@@ -3,10 +3,13 @@
 // constants for the page's script. Run under node at build time:
 // page_generator TEMPLATE HTML CSS JS.
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -214,8 +217,14 @@ std::string FormMarkup() {
 // window.
 std::string FormStyle() {
   std::string style = "/* Made from the window's layout table: every control at its place. */\n";
+  // Each group's width as a custom property (--Plot-width) for page.css, which narrows the
+  // plot and the panel to the screen.
+  std::string widths;
+  for (const TControlGroup& group : kForm1Groups) {
+    widths += "; --" + std::string(group.Name) + "-width: " + Px(group.Bounds.Width);
+  }
   style += "#Form1 { width: " + Px(kForm1Bounds.Width) + "; height: " + Px(kForm1Bounds.Height) +
-           "; }\n";
+           widths + "; }\n";
   int layer = 0;
   for (const TControlRow& row : kForm1Controls) style += ControlRule(row, ++layer);
   style += "\n@media (max-width: " + std::to_string(kForm1Bounds.Width - 1) + ".98px) {\n";
@@ -311,6 +320,32 @@ std::string ValuesStyle() {
   return style;
 }
 
+// A list of numbers or texts as a JavaScript array.
+template <class TItem, std::size_t K, class TWrite>
+std::string JsArray(const std::array<TItem, K>& items, TWrite write) {
+  std::string array = "[";
+  for (std::size_t i = 0; i < K; ++i) array += (i > 0 ? ", " : "") + write(items[i]);
+  return array + "]";
+}
+
+// The Tab walk of tab_order.h for the page: the tab stops' ids in tab order, and where Tab
+// and Shift+Tab go from each, the last entry from no stop.
+std::string TabWalk() {
+  std::array<std::size_t, kTabStopCount + 1> forward{}, backward{};
+  for (std::size_t at = 0; at <= kTabStopCount; ++at) {
+    const auto from = at < kTabStopCount ? std::optional<std::size_t>(at) : std::nullopt;
+    forward[at] = NextTabStop(from, true);
+    backward[at] = NextTabStop(from, false);
+  }
+  const auto number = [](std::size_t n) { return std::to_string(n); };
+  return "export const kTabStopIds = " +
+         JsArray(
+             kTabStops,
+             [](std::size_t row) { return "'" + std::string(kForm1Controls[row].Name) + "'"; }) +
+         ";\nexport const kTabForward = " + JsArray(forward, number) +
+         ";\nexport const kTabBackward = " + JsArray(backward, number) + ";\n";
+}
+
 // The constants of the core that the page's script needs, as an ES module.
 std::string Constants() {
   const std::pair<const char*, unsigned long> constants[] = {
@@ -339,7 +374,8 @@ std::string Constants() {
     module += std::string(separator) + "['" + row.Name + "', '" + row.AccessibleName + "']";
     separator = ", ";
   }
-  return module + "]);\n";
+  module += "]);\n";
+  return module + TabWalk();
 }
 
 void Replace(std::string& text, std::string_view mark, const std::string& by) {

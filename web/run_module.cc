@@ -2,8 +2,9 @@
 // lives as long as the page, so the picture, pen and brush carry from run to run. The
 // worker script hands it the field texts, calls Run and reads back the captions, the
 // picture and the fault's message. Where the page has more than one core, the run
-// worker's core calls StartRun, TakeTraces and FinishRun instead, and a worker for each
-// job group, each with a core of its own, calls TraceGroup.
+// worker's core calls StartRun, TakeTraces for each group's traces until TracesComplete,
+// and FinishRun instead, and a worker for each job group, each with a core of its own,
+// calls TraceGroup.
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
@@ -34,7 +35,7 @@ TTraceAssembly assembly;                 // the groups' traces taken for FinishR
 
 // Calls `step`; returns 1 where it raised, whose message FaultMessage then gives.
 template <class TStep>
-int Faulted(TStep step) {
+int CallCatchingFault(TStep step) {
   try {
     step();
     return 0;
@@ -69,13 +70,13 @@ EMSCRIPTEN_KEEPALIVE int Run() {
   Window().OnProgress = [](std::int64_t done, std::int64_t total) {
     PostProgress(static_cast<double>(done), static_cast<double>(total));
   };
-  return Faulted([] { PopulationRun(Window()); });
+  return CallCatchingFault([] { PopulationRun(Window()); });
 }
 
 // The run up to its traces: a field that does not convert ends it here (returns 1).
 EMSCRIPTEN_KEEPALIVE int StartRun() {
   assembly = TTraceAssembly();
-  return Faulted([] { StartPopulationRun(Window()); });
+  return CallCatchingFault([] { StartPopulationRun(Window()); });
 }
 
 // Traces the job group for the fields set; its traces are then TraceRecord(), and the
@@ -86,7 +87,8 @@ EMSCRIPTEN_KEEPALIVE int TraceGroup(int group) {
     PostProgress(static_cast<double>(done), static_cast<double>(total));
   };
   std::vector<TCurveTrace> traces;
-  if (Faulted([&] { traces = TraceJobGroup(Window(), static_cast<std::size_t>(group)); })) {
+  if (CallCatchingFault(
+          [&] { traces = TraceJobGroup(Window(), static_cast<std::size_t>(group)); })) {
     return -1;
   }
   group_record = EncodeTraces(traces);
@@ -104,16 +106,21 @@ EMSCRIPTEN_KEEPALIVE int TraceRecordSize() {
 // Takes a group's traces, TraceRecord's bytes from its worker, for FinishRun. Returns 1
 // where they are no group's traces, with FaultMessage.
 EMSCRIPTEN_KEEPALIVE int TakeTraces(int group, const std::uint8_t* bytes, int size) {
-  return Faulted([&] {
+  return CallCatchingFault([&] {
     assembly.Take(static_cast<std::size_t>(group),
                   DecodeTraces({bytes, static_cast<std::size_t>(size)}));
   });
 }
 
+// 1 once the traces taken decide the run: every group's up to the first that faulted.
+EMSCRIPTEN_KEEPALIVE int TracesComplete() {
+  return assembly.Complete() ? 1 : 0;
+}
+
 // The rest of the run started by StartRun, with the groups' traces taken: every group's
 // up to the first that faulted. Returns 1 where it ends with a fault, as Run does.
 EMSCRIPTEN_KEEPALIVE int FinishRun() {
-  return Faulted([] { FinishPopulationRun(Window(), assembly.Traces()); });
+  return CallCatchingFault([] { FinishPopulationRun(Window(), assembly.Traces()); });
 }
 
 EMSCRIPTEN_KEEPALIVE const char* FaultMessage() {

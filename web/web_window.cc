@@ -6,15 +6,6 @@
 #include "shell/control_roles.h"
 #include "shell/form_layout.h"
 
-namespace {
-const TControlRow& ImageRow() {
-  for (const TControlRow& row : kForm1Controls) {
-    if (row.Kind == TControlKind::Image) return row;
-  }
-  throw std::logic_error("the layout has no image");
-}
-}  // namespace
-
 TWebWindow::TWebWindow() {
   for (const TControlRow& row : kForm1Controls) {
     if (const auto label = ResultLabelOfControl(row.Name)) {
@@ -33,8 +24,7 @@ std::string TWebWindow::FieldText(TField field) const {
 
 TCanvas& TWebWindow::Canvas() {
   if (!canvas_) {
-    const TControlBounds& bounds = ImageRow().Bounds;
-    canvas_ = std::make_unique<TCanvas>(bounds.Width, bounds.Height);
+    canvas_ = std::make_unique<TCanvas>(kImage1Bounds.Width, kImage1Bounds.Height);
   }
   return *canvas_;
 }

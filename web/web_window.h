@@ -35,8 +35,8 @@ class TWebWindow : public TRunWindow {
   std::function<void(std::int64_t done, std::int64_t total)> OnProgress;
 
  private:
-  std::array<std::string, 9> fields_;
-  std::array<std::string, 5> captions_;
+  std::array<std::string, kFieldCount> fields_;
+  std::array<std::string, kResultLabelCount> captions_;
   std::unique_ptr<TCanvas> canvas_;
   std::vector<TCurveTrace> shown_;
   std::int32_t shown_n_ = 0;

@@ -11,7 +11,7 @@
 #include "win32/image_view.h"
 #include "win32/panel.h"
 
-// The main window: headings, the nine fields, the start button, the five result labels,
+// The main window: headings, the fields, the start button, the result labels,
 // the plot and the panel, each placed as its layout gives it and never laid out again.
 // Labels, fields and the button are the system's standard controls, so every text the
 // user sees is readable with WM_GETTEXT.
@@ -50,8 +50,8 @@ class TForm1 : public TCustomForm, public TRunWindow {
 
   std::vector<HWND> controls_;
   std::vector<HWND> tab_stops_;  // in tab order
-  std::array<HWND, 9> edits_{};
-  std::array<HWND, 5> results_{};
+  std::array<HWND, kFieldCount> edits_{};
+  std::array<HWND, kResultLabelCount> results_{};
   std::unique_ptr<TImage> image_;
   std::unique_ptr<TPanel> panel_;
   HWND focused_ = nullptr;  // the control that had the focus when the window was deactivated

@@ -18,7 +18,7 @@
 
 namespace {
 
-using TFields = std::array<std::string, 9>;  // a, b, c, d, f, g, X1, Y1, N
+using TFields = std::array<std::string, kFieldCount>;  // a, b, c, d, f, g, X1, Y1, N
 
 TRunOutcome Outcome(const TFields& fields, const std::function<void(TRunWindow&)>& run) {
   TFakeWindow window;
@@ -85,7 +85,7 @@ TEST_F(EquivalenceTest, FaultInCurveTwoHidesLaterCurvesThatFinishFirst) {
   const auto outcome = Outcome(fields, [](TRunWindow& w) { PopulationRun(w); });
   EXPECT_NE(outcome.Fault, "");
   EXPECT_EQ(outcome.Captions,
-            (std::array<std::string, 5>{"0", "Label10", "Label23", "Label17", "Label18"}));
+            std::to_array<std::string>({"0", "Label10", "Label23", "Label17", "Label18"}));
   EXPECT_EQ(outcome.PenColor, clRed);
   for (std::size_t i = 0; i < outcome.Pixels.size(); i += 3) {
     const TColor c{outcome.Pixels[i], outcome.Pixels[i + 1], outcome.Pixels[i + 2]};
@@ -118,12 +118,12 @@ void ExpectCurveSameAsReference(const TCurveCase& c) {
 
     const auto index = static_cast<std::size_t>(c.Curve - 1);
     const TCurve& curve = kCurves[index];
-    const TTraceLimits limits{n, DrawnSteps(500, 3), {}};
+    const TTraceRequest request{n, DrawnSteps(500, 3), {}};
     const std::size_t job = kJobOfCurve[index];
     std::array<TPopulation, kJobs> starts{};
     starts[job] = {c.Start.X, c.Start.Y};
     const TCurveTrace trace =
-        TraceJobs(job, job + 1, k, starts, limits)[index - FirstCurveOfJob(job)];
+        TraceJobs(job, job + 1, k, starts, request)[index - FirstCurveOfJob(job)];
     actual.MoveTo(0, 250);
     actual.Pen.Color = curve.Color;
     for (const TPoint& p : trace.Points) actual.LineTo(p.X, p.Y);

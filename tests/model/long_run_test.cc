@@ -10,6 +10,7 @@
 #include <future>
 #include <string>
 
+#include "model/curve_table.h"
 #include "model/population_run.h"
 #include "numeric/extended/extended.h"
 #include "numeric/fp_environment.h"
@@ -52,8 +53,8 @@ TBareCurve StepCurve(int curve, std::int32_t N) {
 
 TEST(LongRun, ANeverRepeatingSetEndsWithTheStepByStepLabels) {
   DefaultFormatSettings = {U'.', U','};
-  std::array<std::future<TBareCurve>, 5> expected;
-  for (int curve = 1; curve <= 5; ++curve) {
+  std::array<std::future<TBareCurve>, kCurveCount> expected;
+  for (int curve = 1; curve <= static_cast<int>(kCurveCount); ++curve) {
     expected[curve - 1] = std::async(kLaunch, StepCurve, curve, kLongest);
   }
 
@@ -62,7 +63,7 @@ TEST(LongRun, ANeverRepeatingSetEndsWithTheStepByStepLabels) {
   const TRunOutcome outcome = RunAndCapture(window, [](TRunWindow& w) { PopulationRun(w); });
 
   EXPECT_EQ(outcome.Fault, "");
-  for (std::size_t c = 0; c < 5; ++c) {
+  for (std::size_t c = 0; c < kCurveCount; ++c) {
     const TBareCurve curve = expected[c].get();
     EXPECT_EQ(outcome.Captions[c], curve.Result) << "curve " << c + 1;
     if (c == 4) {

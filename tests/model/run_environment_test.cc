@@ -16,7 +16,8 @@
 
 namespace {
 
-using TFields = std::array<std::string, 9>;  // a, b, c, d, f, g, X1, Y1, N: the layout's order
+using TFields =
+    std::array<std::string, kFieldCount>;  // a, b, c, d, f, g, X1, Y1, N: the layout's order
 
 struct TEnvironmentCase {
   const char* Name;

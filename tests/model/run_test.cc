@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/curve_table.h"
 #include "numeric/exceptions.h"
 #include "numeric/text/format_settings.h"
 #include "tests/support/fake_window.h"
@@ -13,18 +14,20 @@
 
 namespace {
 
-using TFields = std::array<std::string, 9>;  // a, b, c, d, f, g, X1, Y1, N: the layout's order
+using TFields =
+    std::array<std::string, kFieldCount>;  // a, b, c, d, f, g, X1, Y1, N: the layout's order
 using TPolyline = std::vector<TPoint>;
 
-const TColor kCurveColors[] = {clGray, clRed, clBlue, clGreen, clYellow};
+const std::array<TColor, kCurveCount> kCurveColors =
+    std::to_array({clGray, clRed, clBlue, clGreen, clYellow});
 
 // The picture of a first run drawn from explicit points: the frame with the default pen,
 // then each curve from the pen start.
-std::vector<std::uint8_t> ExpectedPicture(const std::array<TPolyline, 5>& curves) {
+std::vector<std::uint8_t> ExpectedPicture(const std::array<TPolyline, kCurveCount>& curves) {
   TCanvas canvas(500, 300);
   canvas.Rectangle(0, 0, 500, 300);
   canvas.Pen.Width = 3;
-  for (int c = 0; c < 5; ++c) {
+  for (std::size_t c = 0; c < kCurveCount; ++c) {
     canvas.MoveTo(0, 250);
     canvas.Pen.Color = kCurveColors[c];
     for (const TPoint& p : curves[c]) canvas.LineTo(p.X, p.Y);
@@ -54,7 +57,11 @@ class RunTest : public ::testing::Test {
     return RunAndCapture(window, [](TRunWindow& w) { PopulationRun(w); });
   }
 
-  static std::array<std::string, 5> Labels(std::string all) { return {all, all, all, all, all}; }
+  static std::array<std::string, kResultLabelCount> Labels(const std::string& all) {
+    std::array<std::string, kResultLabelCount> labels;
+    labels.fill(all);
+    return labels;
+  }
 
   TColor At(int x, int y) const { return window.Plot->Raster().Pixel(x, y); }
 
@@ -64,7 +71,7 @@ class RunTest : public ::testing::Test {
 TEST_F(RunTest, WorkedExample) {
   const auto outcome = Run({"2", "0.5", "0.1", "0.8", "0.2", "0.3", "1", "1", "4"});
   EXPECT_EQ(outcome.Fault, "");
-  EXPECT_EQ(outcome.Captions, (std::array<std::string, 5>{"16", "2", "1.89", "1.23", "1.92"}));
+  EXPECT_EQ(outcome.Captions, std::to_array<std::string>({"16", "2", "1.89", "1.23", "1.92"}));
   const auto expected = ExpectedPicture({{
       {{0, 250}, {25, 225}, {50, 175}, {75, 75}},
       {{0, 250}, {25, 237}, {50, 228}, {75, 225}},
@@ -85,7 +92,7 @@ TEST_F(RunTest, NoStepsDrawOnlyTheFrameAndShowTheStartValues) {
   for (const char* n : {"0", "-5", "-2147483648"}) {
     const auto outcome = Run({"2", "0.5", "0.1", "0.8", "0.2", "0.3", "1.5", "2.25", n});
     EXPECT_EQ(outcome.Fault, "");
-    EXPECT_EQ(outcome.Captions, (std::array<std::string, 5>{"1.5", "1.5", "1.5", "1.5", "2.25"}));
+    EXPECT_EQ(outcome.Captions, std::to_array<std::string>({"1.5", "1.5", "1.5", "1.5", "2.25"}));
     EXPECT_TRUE(outcome.Pixels == ExpectedPicture({}));
     EXPECT_EQ(outcome.PenPos, (TPoint{0, 250}));
   }
@@ -107,7 +114,7 @@ TEST_F(RunTest, UnitGrowthIsAHorizontalLine) {
   const TPolyline falling = {{0, 250}, {25, 275}, {50, 275}, {75, 275}, {100, 275}};
   EXPECT_TRUE(outcome.Pixels ==
               ExpectedPicture({Constant(250, 5), falling, falling, falling, Constant(225, 5)}));
-  EXPECT_EQ(outcome.Captions, (std::array<std::string, 5>{"1", "0", "0", "0", "2"}));
+  EXPECT_EQ(outcome.Captions, std::to_array<std::string>({"1", "0", "0", "0", "2"}));
 }
 
 TEST_F(RunTest, StepsPastThePlotAreClippedButCounted) {
@@ -159,7 +166,7 @@ TEST_F(RunTest, FaultInCurveThreeLeavesItsPenForTheNextFrame) {
   const auto failed = Run({"1e292", "0", "-1e17", "1", "0", "0", "0", "1", "4"});
   EXPECT_EQ(failed.Fault, "EOverflow: Floating point overflow");
   EXPECT_EQ(failed.Captions,
-            (std::array<std::string, 5>{"0", "0", "Label23", "Label17", "Label18"}));
+            std::to_array<std::string>({"0", "0", "Label23", "Label17", "Label18"}));
   EXPECT_EQ(failed.PenColor, clBlue);
   EXPECT_EQ(failed.PenWidth, 3);
   EXPECT_EQ(failed.PenPos, (TPoint{25, INT32_MIN}));  // the last good point, 1e17 far up
@@ -247,7 +254,7 @@ TEST_F(RunTest, StepsBeyondThirtyTwoBitsOfXStayOffThePlot) {
 TEST_F(RunTest, CommaLocaleReadsAndWritesCommas) {
   DefaultFormatSettings = {U',', 0xA0};
   const auto outcome = Run({"2", "0,5", "0,1", "0,8", "0,2", "0,3", "1", "1", "4"});
-  EXPECT_EQ(outcome.Captions, (std::array<std::string, 5>{"16", "2", "1,89", "1,23", "1,92"}));
+  EXPECT_EQ(outcome.Captions, std::to_array<std::string>({"16", "2", "1,89", "1,23", "1,92"}));
   EXPECT_NE(Run({"2", "0.5", "0,1", "0,8", "0,2", "0,3", "1", "1", "4"}).Fault.find("\"0.5\""),
             std::string::npos);
 }

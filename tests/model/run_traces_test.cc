@@ -26,7 +26,7 @@ class RunTracesTest : public ::testing::Test {
 
 struct TLateFault {
   const char* Name;
-  std::array<std::string, 9> Fields;
+  std::array<std::string, kFieldCount> Fields;
 };
 
 // Model 1 repeats at once (a = 1). Model 2, X <- (1 + 2^-14 X) X, leaves the plot after

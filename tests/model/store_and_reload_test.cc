@@ -74,6 +74,8 @@ TEST(StoreAndReload, RoundsAndOverflowsAsStoreDoubleDoes) {
 }
 
 TEST(StoreAndReload, PlottableBitsAreWherePointYStopsFailing) {
+  // The doubles near 2^63 / 25 are 64 apart; 5764607523034234 * 64 is the last one below it.
+  EXPECT_EQ(kPlottableBits, __builtin_bit_cast(std::uint64_t, 5764607523034234.0 * 64));
   const double limit = std::ldexp(1.0, 63) / 25;
   std::vector<double> values = {0.0, -0.0, 0x1p-1074, 1, 1e17, 3e17, 4e17, DBL_MAX};
   for (const double base : {limit, -limit}) {

@@ -134,7 +134,7 @@ TEST(TraceAssemblyTest, TheRunIsDecidedByTheGroupsUpToTheFirstFaultInCurveOrder)
     }
     // Each curve's trace is its own group's, at its place; after a faulted group, nothing.
     const std::vector<TCurveTrace> traces = run.Traces();
-    ASSERT_EQ(traces.size(), kCurves.size());
+    ASSERT_EQ(traces.size(), kCurveCount);
     bool moot = false;
     for (std::size_t g = 0; g < kJobGroups.size(); ++g) {
       for (std::size_t c2 = FirstCurveOfGroup(g); c2 < EndCurveOfGroup(g); ++c2) {

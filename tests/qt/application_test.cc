@@ -85,11 +85,10 @@ TEST_F(ShellTest, FailedRunIsReportedAndTheNextRunWorks) {
       EXPECT_EQ(shown[0].Text, "\"\" is an invalid float." + kTail);
       EXPECT_EQ(Form1->ResultLabel(TResultLabel::Label7)->text(), "Label7");
 
-      const char* const fields[] = {"2", "0.5", "0.1", "0.8", "0.2", "0.3", "1", "1", "4"};
-      const TField order[] = {TField::EditA, TField::EditB, TField::EditC,
-                              TField::EditD, TField::EditF, TField::EditG,
-                              TField::EditX, TField::EditY, TField::EditN};
-      for (int i = 0; i < 9; ++i) Form1->Edit(order[i])->setText(fields[i]);
+      const std::array<const char*, kFieldCount> fields =
+          std::to_array({"2", "0.5", "0.1", "0.8", "0.2", "0.3", "1", "1", "4"});
+      for (std::size_t i = 0; i < kFieldCount; ++i)
+        Form1->Edit(static_cast<TField>(i))->setText(fields[i]);
       Form1->Button1->click();
       EXPECT_EQ(shown.size(), 1u);
       EXPECT_EQ(Form1->ResultLabel(TResultLabel::Label7)->text(), "16");
@@ -117,8 +116,10 @@ TEST_F(ShellTest, FailedRunIsReportedAndTheNextRunWorks) {
   });
   application.Initialize();
   application.CreateForm(Form1);
-  const char* const fields[] = {"2", "0,5", "0,1", "0,8", "0,2", "0,3", "1", "1", "4"};
-  for (int i = 0; i < 9; ++i) Form1->Edit(static_cast<TField>(i))->setText(fields[i]);
+  const std::array<const char*, kFieldCount> fields =
+      std::to_array({"2", "0,5", "0,1", "0,8", "0,2", "0,3", "1", "1", "4"});
+  for (std::size_t i = 0; i < kFieldCount; ++i)
+    Form1->Edit(static_cast<TField>(i))->setText(fields[i]);
   Form1->Button1->click();
   const bool shown_with_comma = Form1->ResultLabel(TResultLabel::Label23)->text() == "1,89" &&
                                 Form1->ResultLabel(TResultLabel::Label17)->text() == "1,23" &&

@@ -71,9 +71,8 @@ const char* const kTabCycle[] = {"EditA", "EditB", "EditC", "EditD", "EditF",
                                  "EditG", "EditX", "EditY", "EditN", "Button1"};
 
 // a, b, c, d, f, g, X1, Y1, N of the worked example.
-const char* const kWorkedExample[] = {"2", "0.5", "0.1", "0.8", "0.2", "0.3", "1", "1", "4"};
-const TField kFields[] = {TField::EditA, TField::EditB, TField::EditC, TField::EditD, TField::EditF,
-                          TField::EditG, TField::EditX, TField::EditY, TField::EditN};
+const std::array<const char*, kFieldCount> kWorkedExample =
+    std::to_array({"2", "0.5", "0.1", "0.8", "0.2", "0.3", "1", "1", "4"});
 
 class Form1Test : public ::testing::Test {
  protected:
@@ -104,8 +103,9 @@ class Form1Test : public ::testing::Test {
     return focus ? focus->objectName().toStdString() : "";
   }
 
-  void EnterFields(const char* const (&texts)[9]) {
-    for (int i = 0; i < 9; ++i) form.Edit(kFields[i])->setText(QString::fromUtf8(texts[i]));
+  void EnterFields(const std::array<const char*, kFieldCount>& texts) {
+    for (std::size_t i = 0; i < kFieldCount; ++i)
+      form.Edit(static_cast<TField>(i))->setText(QString::fromUtf8(texts[i]));
   }
 
   // Puts a picture on the plot: the worked example, started with the button.
@@ -182,8 +182,10 @@ TEST_F(Form1Test, ResizingMovesNothing) {
 }
 
 TEST_F(Form1Test, FieldsHaveAccessibleNames) {
-  const char* const names[] = {"a", "b", "c", "d", "f", "g", "X1", "Y1", "N"};
-  for (int i = 0; i < 9; ++i) EXPECT_EQ(form.Edit(kFields[i])->accessibleName(), names[i]);
+  const std::array<const char*, kFieldCount> names =
+      std::to_array({"a", "b", "c", "d", "f", "g", "X1", "Y1", "N"});
+  for (std::size_t i = 0; i < kFieldCount; ++i)
+    EXPECT_EQ(form.Edit(static_cast<TField>(i))->accessibleName(), names[i]);
 }
 
 TEST_F(Form1Test, FirstFocusIsEditAAndTabCyclesThroughTheFieldsAndButton) {
@@ -260,10 +262,10 @@ TEST_F(Form1Test, PlotShowsTheRasterUnscaledAndKeepsIt) {
 
 TEST_F(Form1Test, RunWritesTheResultLabelsWhichFollowTheirText) {
   RunWorkedExample();
-  const char* const results[] = {"16", "2", "1.89", "1.23", "1.92"};
-  const TResultLabel labels[] = {TResultLabel::Label7, TResultLabel::Label10, TResultLabel::Label23,
-                                 TResultLabel::Label17, TResultLabel::Label18};
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(form.ResultLabel(labels[i])->text(), results[i]);
+  const std::array<const char*, kResultLabelCount> results =
+      std::to_array({"16", "2", "1.89", "1.23", "1.92"});
+  for (std::size_t i = 0; i < kResultLabelCount; ++i)
+    EXPECT_EQ(form.ResultLabel(static_cast<TResultLabel>(i))->text(), results[i]);
 
   QLabel* label = form.ResultLabel(TResultLabel::Label17);
   form.SetCaption(TResultLabel::Label17, "<b>12</b>");  // shown as it is, never as markup

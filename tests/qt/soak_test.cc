@@ -26,7 +26,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();  // AddressSan
 
 namespace {
 
-using TFields = std::array<std::string, 9>;
+using TFields = std::array<std::string, kFieldCount>;
 
 // Heap bytes in use now, whichever allocator is in force.
 std::size_t LiveHeapBytes() {
@@ -48,7 +48,7 @@ class TFieldTexts {
     for (int i = 0; i < 8; ++i) fields[i] = Number(separator);
     fields[8] = std::to_string(Pick(Pick(10) == 0 ? 3000 : 50) - 10);
     if (Pick(5) < 2) {
-      const int field = Pick(9);
+      const int field = Pick(static_cast<int>(kFieldCount));
       fields[field] = field == 8 ? OddSteps() : OddDecimal();
     }
     return fields;
@@ -129,7 +129,7 @@ class SoakTest : public ::testing::Test {
         }) {}
 
   void Enter(const TFields& fields) {
-    for (int i = 0; i < 9; ++i) {
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
       form.Edit(static_cast<TField>(i))->setText(QString::fromStdString(fields[i]));
     }
   }
@@ -137,11 +137,8 @@ class SoakTest : public ::testing::Test {
   TRunOutcome FormOutcome() const {
     TRunOutcome outcome;
     outcome.Fault = fault;
-    const TResultLabel labels[] = {TResultLabel::Label7, TResultLabel::Label10,
-                                   TResultLabel::Label23, TResultLabel::Label17,
-                                   TResultLabel::Label18};
-    for (int i = 0; i < 5; ++i)
-      outcome.Captions[i] = form.ResultLabel(labels[i])->text().toStdString();
+    for (std::size_t i = 0; i < kResultLabelCount; ++i)
+      outcome.Captions[i] = form.ResultLabel(static_cast<TResultLabel>(i))->text().toStdString();
     if (form.Image1->HasPicture()) {
       const TCanvas& canvas = form.Image1->Canvas();
       const TRaster& raster = canvas.Raster();
@@ -177,7 +174,7 @@ TEST_F(SoakTest, ThousandsOfRunsMatchTheTranscribedRunAndLeaveTheFieldsAsTyped) 
     const TRunOutcome actual = FormOutcome();
     ASSERT_TRUE(actual == expected) << "run " << run << ": " << FirstDifference(actual, expected)
                                     << "\nfields: " << ::testing::PrintToString(fields);
-    for (int i = 0; i < 9; ++i) {
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
       ASSERT_EQ(form.FieldText(static_cast<TField>(i)), fields[i]) << "run " << run;
     }
     failed_runs += actual.Fault.empty() ? 0 : 1;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "shell/form_layout.h"
+#include "shell/tab_order.h"
 
 namespace {
 
@@ -25,8 +26,8 @@ TEST(ControlRoles, EachFieldAndResultLabelIsOneControlOfTheLayout) {
       EXPECT_TRUE(labels.insert(*label).second) << row.Name;
     }
   }
-  EXPECT_EQ(fields.size(), 9u);
-  EXPECT_EQ(labels.size(), 5u);
+  EXPECT_EQ(fields.size(), kFieldCount);
+  EXPECT_EQ(labels.size(), kResultLabelCount);
   EXPECT_EQ(FieldOfControl("EditF"), TField::EditF);
   EXPECT_EQ(ResultLabelOfControl("Label23"), TResultLabel::Label23);
   EXPECT_EQ(FieldOfControl("Label7"), std::nullopt);
@@ -36,7 +37,7 @@ TEST(ControlRoles, EachFieldAndResultLabelIsOneControlOfTheLayout) {
 // Tab visits the nine fields in their order, then the button.
 TEST(ControlRoles, TabOrderIsTheFieldsThenTheButton) {
   std::string order;
-  for (int stop = 0; stop < 10; ++stop) {
+  for (int stop = 0; stop < static_cast<int>(kTabStopCount); ++stop) {
     for (const TControlRow& row : kForm1Controls) {
       if (row.TabOrder == stop) order += std::string(row.Name) + " ";
     }

@@ -63,7 +63,7 @@ TEST(FormGroups, HeadingsAndCaptionsShareTheirResultsGroup) {
     EXPECT_EQ(GroupOfControl(Row(heading)), GroupOfControl(row)) << heading;
     ++headed;
   }
-  EXPECT_EQ(headed, 5);
+  EXPECT_EQ(headed, static_cast<int>(kResultLabelCount));
 }
 
 // A field's caption is the label just left of it on its row, in its group: no other label

@@ -11,11 +11,12 @@
 // at first access, captions that start as the labels' names.
 class TFakeWindow : public TRunWindow {
  public:
-  std::array<std::string, 9> Fields;
-  std::array<std::string, 5> Captions = {"Label7", "Label10", "Label23", "Label17", "Label18"};
+  std::array<std::string, kFieldCount> Fields;
+  std::array<std::string, kResultLabelCount> Captions =
+      std::to_array<std::string>({"Label7", "Label10", "Label23", "Label17", "Label18"});
   std::unique_ptr<TCanvas> Plot;
 
-  void SetFields(const std::array<std::string, 9>& texts) { Fields = texts; }
+  void SetFields(const std::array<std::string, kFieldCount>& texts) { Fields = texts; }
   std::string FieldText(TField field) const override { return Fields[static_cast<int>(field)]; }
   TCanvas& Canvas() override {
     if (!Plot) Plot = std::make_unique<TCanvas>(kPlotWidth, kPlotHeight);

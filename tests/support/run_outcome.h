@@ -12,7 +12,7 @@
 // Everything a run leaves behind that the user can see or the next run depends on.
 struct TRunOutcome {
   std::vector<std::uint8_t> Pixels;  // empty while the window has no picture
-  std::array<std::string, 5> Captions;
+  std::array<std::string, kResultLabelCount> Captions;
   std::string Fault;  // "<class>: <message>", empty for a run that ended normally
   TColor PenColor;
   std::int32_t PenWidth = 0;

@@ -247,7 +247,7 @@ TRunSeen SeeRun(const TRunFields& fields, const std::function<void(TRunWindow&)>
   return seen;
 }
 
-std::array<std::string, 5> FinalBits(const TRunFields& fields) {
+std::array<std::string, kResultLabelCount> FinalBits(const TRunFields& fields) {
   DefaultFormatSettings = kTableSettings;
   SetFloatingPointEnvironment();
   TReferenceStart s;
@@ -257,7 +257,7 @@ std::array<std::string, 5> FinalBits(const TRunFields& fields) {
   } catch (const Exception&) {
     return {};
   }
-  std::array<std::string, 5> bits;
+  std::array<std::string, kResultLabelCount> bits;
   // Curves 4 and 5 are one recurrence: its prey are curve 4's value, its predators 5's.
   for (int curve = 1; curve <= 4; ++curve) {
     double X = s.X, Y = s.Y;

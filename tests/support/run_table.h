@@ -15,7 +15,7 @@
 //
 // Every row runs under the separators "." (decimal) and "," (thousands).
 
-using TRunFields = std::array<std::string, 9>;  // a, b, c, d, f, g, X1, Y1, N
+using TRunFields = std::array<std::string, kFieldCount>;  // a, b, c, d, f, g, X1, Y1, N
 
 struct TRunTableInput {
   std::string What;  // what the row exercises
@@ -25,12 +25,13 @@ struct TRunTableInput {
 struct TRunTableRow {
   std::string What;
   TRunFields Fields;
-  std::array<std::string, 5> Captions;  // the result labels after the run, Label7 first
-  std::string Fault;                    // "<class>: <message>", empty when the run ended
+  std::array<std::string, kResultLabelCount>
+      Captions;       // the result labels after the run, Label7 first
+  std::string Fault;  // "<class>: <message>", empty when the run ended
   // Each curve's value after N updates as the bits of a double in hex, stepped alone
   // without drawing: "overflow" where a store overflowed first, empty where a field does
   // not convert.
-  std::array<std::string, 5> FinalBits;
+  std::array<std::string, kResultLabelCount> FinalBits;
   std::uint64_t PictureHash = 0;  // FNV-1a 64 of the raster's bytes; 0 without a picture
 
   friend bool operator==(const TRunTableRow&, const TRunTableRow&) = default;
@@ -43,7 +44,7 @@ std::vector<TRunTableInput> RunTableInputs();
 // first run of `run` on a new window. It and FinalBits set DefaultFormatSettings to the
 // table's separators.
 struct TRunSeen {
-  std::array<std::string, 5> Captions;
+  std::array<std::string, kResultLabelCount> Captions;
   std::string Fault;
   std::uint64_t PictureHash = 0;
 };
@@ -51,7 +52,7 @@ TRunSeen SeeRun(const TRunFields& fields, const std::function<void(TRunWindow&)>
 
 // Each curve's final bits, the fields converted and the recurrences stepped N times with
 // ReferenceStep.
-std::array<std::string, 5> FinalBits(const TRunFields& fields);
+std::array<std::string, kResultLabelCount> FinalBits(const TRunFields& fields);
 
 // A row as the step-by-step reference computes it.
 TRunTableRow ComputeRunTableRow(const TRunTableInput& input);

@@ -136,8 +136,8 @@ class PhoneTest(LayoutCase):
                 for _ in range(10):
                     self.keys(Keys.TAB)
                     walk.append(self.active_id())
-                self.assertEqual(walk, FIELDS[1:] + ['Button1', 'ValuesSummary'],
-                                 what + ': the same Tab order, then the values below')
+                self.assertEqual(walk, FIELDS[1:] + ['Button1', 'Share'],
+                                 what + ': the same Tab order, then the controls below')
                 self.type_fields(WORKED_EXAMPLE)
                 self.tap('Button1')
                 self.wait_until(lambda: self.attribute('Form1', 'aria-busy') == 'false',

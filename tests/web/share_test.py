@@ -104,6 +104,13 @@ class ShareTest(LayoutCase, LinkCase):
         self.assertEqual(self.element('ShareStatus').text, 'Ссылка скопирована.')
         self.assertEqual(self.driver.execute_async_script(READ_CLIPBOARD), link, 'copied')
         self.assertEqual(self.active_id(), 'Share', 'the focus stays on Share')
+        self.keys(Keys.TAB)
+        self.assertEqual(self.active_id(), 'ShareLink', 'Tab goes on to the link shown')
+        self.keys(Keys.TAB)
+        self.assertEqual(self.active_id(), 'ValuesSummary', 'then to the values')
+        self.chord(Keys.SHIFT, Keys.TAB)
+        self.chord(Keys.SHIFT, Keys.TAB)
+        self.assertEqual(self.active_id(), 'Share', 'and back')
         url = urllib.parse.urlsplit(link)
         page = urllib.parse.urlsplit(self.server.url)
         self.assertEqual((url.scheme, url.netloc, url.path, url.query),

@@ -212,10 +212,11 @@ class ValuesTest(ValuesChecks, PageCase):
         self.open()
         window = FIELDS + ['Button1']
         walk = []
-        for _ in range(len(window) + 1):
+        for _ in range(len(window) + 2):
             self.keys(Keys.TAB)
             walk.append(self.active_id())
-        self.assertEqual(walk, window[1:] + ['ValuesSummary', 'EditA'], 'closed: its summary')
+        self.assertEqual(walk, window[1:] + ['Share', 'ValuesSummary', 'EditA'],
+                         'closed: its summary, after Share')
         self.chord(Keys.SHIFT, Keys.TAB)
         self.assertEqual(self.active_id(), 'ValuesSummary', 'Shift+Tab goes back to it')
         self.keys(Keys.ENTER)

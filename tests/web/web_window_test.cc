@@ -20,14 +20,15 @@
 
 namespace {
 
-const TResultLabel kLabels[] = {TResultLabel::Label7, TResultLabel::Label10, TResultLabel::Label23,
-                                TResultLabel::Label17, TResultLabel::Label18};
-const char* const kLabelNames[] = {"Label7", "Label10", "Label23", "Label17", "Label18"};
+const std::array<const char*, kResultLabelCount> kLabelNames =
+    std::to_array({"Label7", "Label10", "Label23", "Label17", "Label18"});
 
 TEST(WebWindow, StartsWithEmptyFieldsTheLabelsNamesAndNoPicture) {
   const TWebWindow window;
-  for (int f = 0; f < 9; ++f) EXPECT_EQ(window.FieldText(static_cast<TField>(f)), "");
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(window.Caption(kLabels[i]), kLabelNames[i]);
+  for (std::size_t f = 0; f < kFieldCount; ++f)
+    EXPECT_EQ(window.FieldText(static_cast<TField>(f)), "");
+  for (std::size_t i = 0; i < kResultLabelCount; ++i)
+    EXPECT_EQ(window.Caption(static_cast<TResultLabel>(i)), kLabelNames[i]);
   EXPECT_EQ(window.Picture(), nullptr);
 }
 
@@ -73,15 +74,17 @@ TEST(WebWindow, RunsAsTheReferenceWindowDoes) {
   DefaultFormatSettings = {U'.', U','};
   TWebWindow window;
   TFakeWindow reference;
-  const std::vector<std::array<std::string, 9>> runs = {
+  const std::vector<std::array<std::string, kFieldCount>> runs = {
       {"2", "0.5", "0.1", "0.8", "0.2", "0.3", "1", "1", "4"},
       {"3.7", "3.7", "0.01", "0.9", "0.2", "0.5", "0.2", "0.6", "40"},  // leaves the plot
       {"0.5", "0.1", "0", "0.5", "0.1", "0.2", "1", "1", "30"}};
   for (const auto& fields : runs) {
-    for (int f = 0; f < 9; ++f) window.SetFieldText(static_cast<TField>(f), fields[f]);
+    for (std::size_t f = 0; f < kFieldCount; ++f)
+      window.SetFieldText(static_cast<TField>(f), fields[f]);
     reference.Fields = fields;
     EXPECT_EQ(FaultOf([&] { PopulationRun(window); }), FaultOf([&] { ReferenceRun(reference); }));
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(window.Caption(kLabels[i]), reference.Captions[i]);
+    for (std::size_t i = 0; i < kResultLabelCount; ++i)
+      EXPECT_EQ(window.Caption(static_cast<TResultLabel>(i)), reference.Captions[i]);
     const TRaster &a = window.Picture()->Raster(), &e = reference.Plot->Raster();
     EXPECT_TRUE(std::equal(a.Bytes(), a.Bytes() + a.BytesPerLine() * a.Height(), e.Bytes()));
   }

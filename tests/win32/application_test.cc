@@ -130,8 +130,9 @@ TEST_F(Win32ShellTest, FailedRunIsReportedAndTheNextRunWorks) {
     application->CreateForm(Form1);
     PostMessageW(Form1->Button1, BM_CLICK, 0, 0);
     OnDialog = [&] {
-      const char* const fields[] = {"2", "0.5", "0.1", "0.8", "0.2", "0.3", "1", "1", "4"};
-      for (int i = 0; i < 9; ++i) {
+      const std::array<const char*, kFieldCount> fields =
+          std::to_array({"2", "0.5", "0.1", "0.8", "0.2", "0.3", "1", "1", "4"});
+      for (std::size_t i = 0; i < kFieldCount; ++i) {
         SetWindowTextW(Form1->Edit(static_cast<TField>(i)), Utf8ToUtf16(fields[i]).c_str());
       }
       PostMessageW(Form1->Button1, BM_CLICK, 0, 0);

@@ -51,11 +51,7 @@ SIZE TextExtent(HWND control, const std::string& text) {
   return size;
 }
 
-const TField kFields[] = {TField::EditA, TField::EditB, TField::EditC, TField::EditD, TField::EditF,
-                          TField::EditG, TField::EditX, TField::EditY, TField::EditN};
-const TResultLabel kResults[] = {TResultLabel::Label7, TResultLabel::Label10, TResultLabel::Label23,
-                                 TResultLabel::Label17, TResultLabel::Label18};
-using TFields = std::array<std::string, 9>;  // a, b, c, d, f, g, X1, Y1, N
+using TFields = std::array<std::string, kFieldCount>;  // a, b, c, d, f, g, X1, Y1, N
 const TFields kWorkedExample = {"2", "0.5", "0.1", "0.8", "0.2", "0.3", "1", "1", "4"};
 
 class Win32Form1Test : public Form1Test {
@@ -63,8 +59,8 @@ class Win32Form1Test : public Form1Test {
   Win32Form1Test() { DefaultFormatSettings = {U'.', U','}; }
 
   void EnterFields(const TFields& texts) {
-    for (int i = 0; i < 9; ++i)
-      SetWindowTextW(Form1->Edit(kFields[i]), Utf8ToUtf16(texts[i]).c_str());
+    for (std::size_t i = 0; i < kFieldCount; ++i)
+      SetWindowTextW(Form1->Edit(static_cast<TField>(i)), Utf8ToUtf16(texts[i]).c_str());
   }
   // Clicks the button as the mouse would, then lets the window repaint.
   void Click() {
@@ -285,8 +281,10 @@ TEST_F(Win32Form1Test, PlotShowsTheRasterUnscaledAndKeepsIt) {
 
 TEST_F(Win32Form1Test, WorkedExampleWritesTheResultLabelsWhichFollowTheirText) {
   RunWorkedExample();
-  const char* const results[] = {"16", "2", "1.89", "1.23", "1.92"};
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(Result(kResults[i]), results[i]);
+  const std::array<const char*, kResultLabelCount> results =
+      std::to_array({"16", "2", "1.89", "1.23", "1.92"});
+  for (std::size_t i = 0; i < kResultLabelCount; ++i)
+    EXPECT_EQ(Result(static_cast<TResultLabel>(i)), results[i]);
 
   const HWND label = Form1->ResultLabel(TResultLabel::Label17);
   for (const std::string text : {"&12", "123456789012345"}) {
@@ -369,7 +367,8 @@ TEST_F(Win32Form1Test, RunsLeaveWhatTheStepByStepReferenceLeaves) {
     } else {
       EXPECT_TRUE(shown.empty());
     }
-    for (int i = 0; i < 5; ++i) actual.Captions[i] = Result(kResults[i]);
+    for (std::size_t i = 0; i < kResultLabelCount; ++i)
+      actual.Captions[i] = Result(static_cast<TResultLabel>(i));
     actual.Pixels = RasterBytes();
     actual.PenColor = Form1->Canvas().Pen.Color;
     actual.PenWidth = Form1->Canvas().Pen.Width;

@@ -51,8 +51,8 @@ TEST_F(Win32ShellTest, ARunReadsAndShowsNumbersWithTheLocalesSeparator) {
       Utf16ToUtf8(std::wstring(1, static_cast<wchar_t>(locale.DecimalSeparator)));
   application->Initialize();
   application->CreateForm(Form1);
-  const auto Run = [&](const std::array<std::string, 9>& fields) {
-    for (int i = 0; i < 9; ++i) {
+  const auto Run = [&](const std::array<std::string, kFieldCount>& fields) {
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
       SetWindowTextW(Form1->Edit(static_cast<TField>(i)), Utf8ToUtf16(fields[i]).c_str());
     }
     SendMessageW(Form1->Button1, BM_CLICK, 0, 0);
@@ -60,8 +60,9 @@ TEST_F(Win32ShellTest, ARunReadsAndShowsNumbersWithTheLocalesSeparator) {
   Run({"2", "0" + point + "5", "0" + point + "1", "0" + point + "8", "0" + point + "2",
        "0" + point + "3", "1", "1", "4"});
   ASSERT_TRUE(shown.empty()) << shown[0].Text;
-  const char* const labels[] = {"16", "2", "1#89", "1#23", "1#92"};
-  for (int i = 0; i < 5; ++i) {
+  const std::array<const char*, kResultLabelCount> labels =
+      std::to_array({"16", "2", "1#89", "1#23", "1#92"});
+  for (std::size_t i = 0; i < kResultLabelCount; ++i) {
     std::string expected = labels[i];
     if (const auto mark = expected.find('#'); mark != std::string::npos) {
       expected.replace(mark, 1, point);

@@ -4,8 +4,22 @@
 // run's outcome, the error report and the end of the program.
 import { caseLink, readCaseFragment } from './case_link.js';
 import { createRunner } from './runner.js';
-import { createValuesTable } from './values_table.js';
-import { kAnswerCancel, kAnswerOk, kNoSeparator } from './shell_constants.js';
+  const walk = event.shiftKey ? kTabBackward : kTabForward;
+  const below = stopsBelowTheWindow();
+  const at = tabStops.indexOf(document.activeElement);
+  const under = below.indexOf(document.activeElement);
+  if (under >= 0) {
+    // Past the last stop below the window (or before the first), back into the window.
+    const next = under + (event.shiftKey ? -1 : 1);
+    if (next >= 0 && next < below.length) below[next].focus();
+    else tabStops[walk[tabStops.length]].focus();
+    return;
+  }
+  const next = walk[at < 0 ? tabStops.length : at];
+  // Where the window's walk goes round, the stops below it come in between.
+  const wraps = at >= 0 && (event.shiftKey ? next > at : next < at);
+  if (wraps && below.length > 0) below[event.shiftKey ? below.length - 1 : 0].focus();
+  else tabStops[next].focus();
 
 const form = document.getElementById('Form1');
 const stage = document.getElementById('Screen');
@@ -30,8 +44,8 @@ const shareStatus = document.getElementById('ShareStatus');
 const button = form.querySelector('button');
 const fields = [...form.querySelectorAll('input')];
 const results = [...form.querySelectorAll('.result')];
-// The controls that take focus: the document is written in the table's tab order.
-const tabStops = [...form.querySelectorAll('input, button')];
+// The controls that take focus, in the table's tab order.
+const tabStops = kTabStopIds.map((id) => document.getElementById(id));
 
 let ended = false;
 let busy = false;
@@ -324,19 +338,34 @@ async function Button1Click() {
 
 button.addEventListener('click', Button1Click);
 
-// Tab and Shift+Tab go round the window's tab stops and nowhere else.
+// The controls below the window, in document order: Share, the link it shows, the values.
+function stopsBelowTheWindow() {
+  return [shareButton, ...(shareLink.hidden ? [] : [shareLink]), ...valuesTable.tabStops()];
+}
+
+// Tab and Shift+Tab go round the window's tab stops in the core's order, and through the
+// controls below the window between its last stop and its first.
 document.addEventListener('keydown', (event) => {
   if (event.key !== 'Tab' || event.altKey || event.ctrlKey || event.metaKey) return;
   if (ended || !dialog.hidden) return;
   event.preventDefault();
   if (busy) return;
-  // The window's tab stops first, then those of the table of values below it.
-  const stops = [...tabStops, ...valuesTable.tabStops()];
-  const at = stops.indexOf(document.activeElement);
-  const step = event.shiftKey ? -1 : 1;
-  const next = at < 0 ? (step > 0 ? 0 : stops.length - 1)
-                      : (at + step + stops.length) % stops.length;
-  stops[next].focus();
+  const walk = event.shiftKey ? kTabBackward : kTabForward;
+  const below = stopsBelowTheWindow();
+  const at = tabStops.indexOf(document.activeElement);
+  const under = below.indexOf(document.activeElement);
+  if (under >= 0) {
+    // Past the last stop below the window (or before the first), back into the window.
+    const next = under + (event.shiftKey ? -1 : 1);
+    if (next >= 0 && next < below.length) below[next].focus();
+    else tabStops[walk[tabStops.length]].focus();
+    return;
+  }
+  const next = walk[at < 0 ? tabStops.length : at];
+  // Where the window's walk goes round, the stops below it come in between.
+  const wraps = at >= 0 && (event.shiftKey ? next > at : next < at);
+  if (wraps && below.length > 0) below[event.shiftKey ? below.length - 1 : 0].focus();
+  else tabStops[next].focus();
 });
 
 // A click on a label, the plot or the panel leaves the focus where it is; on a result, it

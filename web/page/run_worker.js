@@ -2,7 +2,7 @@
 // never blocks the page, and tells the page how far it is and what it left. The run worker
 // keeps the window, and so the picture and pen, as long as the page lives; it runs the
 // whole run ('run'), or starts and finishes it around the traces of the job groups
-// ('start', 'finish'), which workers of their own trace ('trace').
+// ('start', 'take', 'finish'), which workers of their own trace ('trace').
 import TalovirRun from './talovir-run.js';
 
 const core = TalovirRun({
@@ -87,22 +87,25 @@ function trace(module, { fields, group }) {
   return { type: 'traces', group, faulted: faulted === 1, bytes };
 }
 
-// The groups' traces, each at its group's place whatever order they came in.
-function finish(module, { groups, results }) {
-  for (const { group, bytes } of groups) {
-    const size = bytes.byteLength;
-    const pointer = module._malloc(size);
-    try {
-      module.HEAPU8.set(new Uint8Array(bytes), pointer);
-      if (module._TakeTraces(group, pointer, size) !== 0) return outcome(module, 1, results);
-    } finally {
-      module._free(pointer);
-    }
+// A group's traces, at its group's place whatever order they come in; complete once those
+// taken decide the run.
+function take(module, { group, bytes, results }) {
+  const size = bytes.byteLength;
+  const pointer = module._malloc(size);
+  try {
+    module.HEAPU8.set(new Uint8Array(bytes), pointer);
+    if (module._TakeTraces(group, pointer, size) !== 0) return outcome(module, 1, results);
+  } finally {
+    module._free(pointer);
   }
+  return { type: 'taken', complete: module._TracesComplete() !== 0 };
+}
+
+function finish(module, { results }) {
   return outcome(module, module._FinishRun(), results);
 }
 
-const requests = { run, start, trace, finish };
+const requests = { run, start, trace, take, finish };
 
 // Messages are taken in order: each waits for the same loaded core. What fails here (the
 // core not loading, or giving up) goes to the page as the error of the run.

@@ -99,27 +99,36 @@ export function createRunner({ separators, onProgress, onFailure }) {
     }
   }
 
-  // Every group traced; resolves with their answers in group order once the run is decided:
-  // every group's up to the first that faulted, or all. The groups after a fault are moot,
-  // so their workers are stopped at once rather than waited for.
-  function traceGroups(fields) {
+  // Every group traced, each group's traces handed to the run worker as they come, one at a
+  // time, until its core says they decide the run (every group's up to the first that
+  // faulted, or all). Resolves with the run worker's last answer once nothing is asked of
+  // it any more. The groups after a fault are moot, so their workers are stopped at once
+  // rather than waited for.
+  function traceGroups(fields, results) {
     return new Promise((resolve) => {
-      const answers = new Array(kJobGroupCount).fill(null);
+      let decided = false;
+      let taking = Promise.resolve();
+      const decide = (answer) => {
+        if (decided) return;
+        decided = true;
+        replaceBusy(0);
+        taking.then(() => resolve(answer));
+      };
       groups.forEach((worker, group) => {
         worker.ask({ type: 'trace', fields, group }).then((answer) => {
+          if (decided) return;
           if (answer.type === 'failure') {
-            replaceBusy(0);
-            resolve(answer);
+            decide(answer);
             return;
           }
-          answers[group] = answer;
           shares[group] = 1;
           if (answer.faulted) replaceBusy(group + 1);
-          const decisive = answers.findIndex((a) => a === null || a.faulted);
-          if (decisive < 0) resolve({ type: 'traced', groups: answers });
-          else if (answers[decisive] !== null) {
-            resolve({ type: 'traced', groups: answers.slice(0, decisive + 1) });
-          }
+          taking = taking.then(async () => {
+            if (decided) return;
+            const taken = await runWorker.ask({ type: 'take', group, bytes: answer.bytes, results },
+                                              [answer.bytes]);
+            if (taken.type !== 'taken' || taken.complete) decide(taken);
+          });
         });
       });
     });
@@ -130,11 +139,9 @@ export function createRunner({ separators, onProgress, onFailure }) {
     shown = 0;
     const started = await runWorker.ask({ type: 'start', fields, results });
     if (started.type !== 'started') return asOutcome(started);  // a field did not convert
-    const traced = await traceGroups(fields);
-    if (traced.type === 'failure') return asOutcome(traced);
-    const taken = traced.groups.map(({ group, bytes }) => ({ group, bytes }));
-    return asOutcome(await runWorker.ask({ type: 'finish', groups: taken, results },
-                                         taken.map(({ bytes }) => bytes)));
+    const traced = await traceGroups(fields, results);
+    if (traced.type !== 'taken') return asOutcome(traced);  // a failure, or traces refused
+    return asOutcome(await runWorker.ask({ type: 'finish', results }));
   }
 
   function end() {
