@@ -15,20 +15,17 @@ static_assert(kResultLabelNames.size() == kResultLabelCount &&
                   kResultCaptionNames.size() == kResultLabelCount,
               "a result label and its caption for each TResultLabel");
 
-constexpr const TControlRow* RowNamed(std::string_view name) {
-  for (const TControlRow& row : kForm1Controls) {
-    if (row.Name == name) return &row;
-  }
-  return nullptr;
-}
-
-// Each name is a label of the layout; a result label starts with its own name as text.
+// Each name is a label of the layout; a result label starts with its own name as text. (By
+// index, not by pointer: with UBSan, GCC takes no pointer test as a constant.)
 template <std::size_t K>
 constexpr bool NamesLabels(const std::array<std::string_view, K>& names, bool showing_own_name) {
   for (const std::string_view name : names) {
-    const TControlRow* row = RowNamed(name);
-    if (row == nullptr || row->Kind != TControlKind::Label) return false;
-    if (showing_own_name && row->Text != name) return false;
+    std::size_t at = 0;
+    while (at < kForm1Controls.size() && kForm1Controls[at].Name != name) ++at;
+    if (at == kForm1Controls.size()) return false;
+    const TControlRow& row = kForm1Controls[at];
+    if (row.Kind != TControlKind::Label) return false;
+    if (showing_own_name && row.Text != name) return false;
   }
   return true;
 }
