@@ -4,22 +4,10 @@
 // run's outcome, the error report and the end of the program.
 import { caseLink, readCaseFragment } from './case_link.js';
 import { createRunner } from './runner.js';
-  const walk = event.shiftKey ? kTabBackward : kTabForward;
-  const below = stopsBelowTheWindow();
-  const at = tabStops.indexOf(document.activeElement);
-  const under = below.indexOf(document.activeElement);
-  if (under >= 0) {
-    // Past the last stop below the window (or before the first), back into the window.
-    const next = under + (event.shiftKey ? -1 : 1);
-    if (next >= 0 && next < below.length) below[next].focus();
-    else tabStops[walk[tabStops.length]].focus();
-    return;
-  }
-  const next = walk[at < 0 ? tabStops.length : at];
-  // Where the window's walk goes round, the stops below it come in between.
-  const wraps = at >= 0 && (event.shiftKey ? next > at : next < at);
-  if (wraps && below.length > 0) below[event.shiftKey ? below.length - 1 : 0].focus();
-  else tabStops[next].focus();
+import { createValuesTable } from './values_table.js';
+import {
+  kAnswerCancel, kAnswerOk, kNoSeparator, kTabBackward, kTabForward, kTabStopIds,
+} from './shell_constants.js';
 
 const form = document.getElementById('Form1');
 const stage = document.getElementById('Screen');
