@@ -3,12 +3,13 @@
 links into it, taken at build time from the licence files that Debian's packages of that
 toolchain install, so that the notices follow whatever toolchain built the artifact.
 
-  third_party_notices.py ARTIFACT OUTPUT [--crlf]   writes the notices
-  third_party_notices.py --sources ARTIFACT         lists the files they are made from
+  third_party_notices.py [--crlf] [--licence FILE] ARTIFACT OUTPUT   writes the notices
+  third_party_notices.py --sources ARTIFACT       lists the files they are made from
 
 A part that names a file, a paragraph or a section that is not there fails the build: a
 changed toolchain package is then looked at, never shipped with notices that no longer fit.
 """
+import argparse
 import fnmatch
 import os
 import re
@@ -98,6 +99,8 @@ class Sections:
 ARTIFACTS = {
     "windows": {
         "what": "talovir.exe",
+        "intro": "Besides talovir's own code, talovir.exe holds the parts named below,\n"
+                 "which the toolchain (mingw-w64) links into it.",
         "parts": [
             ("The mingw-w64 runtime and winpthreads",
              Dep5("mingw-w64-x86-64-dev",
@@ -113,13 +116,19 @@ ARTIFACTS = {
     },
     "setup": {
         "what": "the setup program",
+        "intro": "The setup program is made with NSIS: it holds NSIS's installer stub and its\n"
+                 "LZMA decompressor. The program that it installs brings its own notices,\n"
+                 "THIRD-PARTY-NOTICES.txt beside talovir.exe.",
         "parts": [
             ("NSIS: the installer stub and its LZMA decompressor",
              Dep5("nsis", include=["*", "Source/7zip/*"])),
         ],
     },
     "page": {
-        "what": "the page (talovir-run.js, talovir-shell.js and their .wasm files)",
+        "what": "the page",
+        "intro": "Besides talovir's own code, the page's modules (talovir-run.js,\n"
+                 "talovir-shell.js and their .wasm files) hold the parts named below, which\n"
+                 "the toolchain (emscripten) compiles into them.",
         "parts": [
             ("Emscripten's runtime, libc (musl), dlmalloc, libc++, libc++abi, libunwind and "
              "compiler-rt",
@@ -181,10 +190,11 @@ def notices(artifact):
     spec = ARTIFACTS[artifact]
     out = [f"Third-party notices for {spec['what']}",
            "",
-           "talovir itself is released under the MIT licence (see LICENSE). Besides its own",
-           f"code, {spec['what']} holds the parts named below, which the toolchain",
-           "that built it links in. Their terms follow, as Debian's packages of that",
-           "toolchain state them."]
+           "talovir is released under the MIT licence (SPDX-License-Identifier: MIT), in",
+           "the file LICENSE beside this one (LICENSE.txt on Windows).",
+           "",
+           spec["intro"],
+           "Their terms follow, as Debian's packages of the toolchain state them."]
     texts = []
     for title, part in spec["parts"]:
         text = part.text()
@@ -196,19 +206,30 @@ def notices(artifact):
     return "\n".join(out) + "\n"
 
 
-def main(argv):
-    if len(argv) == 3 and argv[1] == "--sources" and argv[2] in ARTIFACTS:
-        parts = [part for _, part in ARTIFACTS[argv[2]]["parts"]]
-        print("\n".join([part.path for part in parts] + [
-            f"{COMMON_LICENSES}/{name}" for name, _ in referenced_licences(part.text() for part in parts)]))
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--sources", action="store_true",
+                        help="list the files the notices are made from")
+    parser.add_argument("--crlf", action="store_true", help="end lines as Windows does")
+    parser.add_argument("--licence", help="a licence to put before the notices")
+    parser.add_argument("artifact", choices=ARTIFACTS)
+    parser.add_argument("output", nargs="?")
+    args = parser.parse_args()
+    if args.sources:
+        parts = [part for _, part in ARTIFACTS[args.artifact]["parts"]]
+        references = referenced_licences(part.text() for part in parts)
+        print("\n".join([part.path for part in parts] +
+                        [f"{COMMON_LICENSES}/{name}" for name, _ in references]))
         return
-    if len(argv) not in (3, 4) or argv[1] not in ARTIFACTS or argv[3:] not in ([], ["--crlf"]):
-        sys.exit(__doc__)
-    text = notices(argv[1])
-    newline = "\r\n" if argv[3:] == ["--crlf"] else "\n"
-    with open(argv[2], "w", encoding="utf-8", newline=newline) as f:
+    if not args.output:
+        parser.error("no output file")
+    text = notices(args.artifact)
+    if args.licence:
+        text = ("talovir is released under the MIT licence (SPDX-License-Identifier: MIT):\n\n"
+                + read(args.licence).rstrip() + "\n\n\n" + text)
+    with open(args.output, "w", encoding="utf-8", newline="\r\n" if args.crlf else "\n") as f:
         f.write(text)
 
 
 if __name__ == "__main__":
-    main(sys.argv)
+    main()
