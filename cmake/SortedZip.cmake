@@ -18,8 +18,9 @@ function(talovir_sorted_zip folder zip)
   list(JOIN files "\n" listing)
   file(WRITE ${zip}.members "${listing}\n")
   file(REMOVE ${zip})
-  execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip --mtime=${time}
-      --files-from=${zip}.members
+  # A zip's older time field is local time: the builder's time zone is kept out of it.
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC
+      ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip --mtime=${time} --files-from=${zip}.members
     WORKING_DIRECTORY ${folder} COMMAND_ERROR_IS_FATAL ANY)
   file(REMOVE ${zip}.members)
 endfunction()
