@@ -42,8 +42,9 @@ set(CPACK_PACKAGE_FILE_NAME ${TALOVIR_NAME}-${TALOVIR_VERSION}-win64)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/StagingTimes.cmake)
-# CPack's zip lists the files in the order the folder gives them: packed anew, sorted.
+# The zip packed anew, the same bytes for the same files (cmake/SortedZip.cmake).
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/SortedZip.cmake)
+set(CPACK_TALOVIR_PYTHON ${Python3_EXECUTABLE})
 # Stripping stamps the current time into the executable's header, and each generator strips
 # its own copy: one time for both (SOURCE_DATE_EPOCH when set, else now) keeps the program in
 # the setup and in the zip the same file.
