@@ -187,16 +187,16 @@ def rule(title):
 
 
 def notices(artifact):
-    spec = ARTIFACTS[artifact]
-    out = [f"Third-party notices for {spec['what']}",
+    held = ARTIFACTS[artifact]
+    out = [f"Third-party notices for {held['what']}",
            "",
            "talovir is released under the MIT licence (SPDX-License-Identifier: MIT), in",
            "the file LICENSE beside this one (LICENSE.txt on Windows).",
            "",
-           spec["intro"],
+           held["intro"],
            "Their terms follow, as Debian's packages of the toolchain state them."]
     texts = []
-    for title, part in spec["parts"]:
+    for title, part in held["parts"]:
         text = part.text()
         texts.append(text)
         out += ["", rule(title), f"From {part.path} (Debian package {part.package})", "", text]
