@@ -1,15 +1,70 @@
-# The Debian package: the installed program with its desktop entry, icons and metainfo.
+# The Debian package: the installed program with its desktop entry, icons and metainfo, its
+# manual page, and the copyright file and changelog that Debian's policy asks of a package.
 # Library dependencies are computed by dpkg-shlibdeps; what the program loads at run time
 # without linking it is named here: Qt's platform plugins (xcb) and a font.
+include(GNUInstallDirs)
+set(resources ${PROJECT_SOURCE_DIR}/resources)
+set(documents ${CMAKE_BINARY_DIR}/documents)
+
+# The metainfo with the release and the licence. The release's date, as the changelog's
+# trailer writes it (RFC 2822, at midnight UTC).
+configure_file(${resources}/org.talovir.Talovir.metainfo.xml.in
+  ${documents}/org.talovir.Talovir.metainfo.xml @ONLY)
+install(FILES ${documents}/org.talovir.Talovir.metainfo.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+execute_process(COMMAND date -u -R -d "${TALOVIR_RELEASE_DATE}"
+  OUTPUT_VARIABLE TALOVIR_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE
+  COMMAND_ERROR_IS_FATAL ANY)
+
+# The machine-readable copyright file (DEP-5): the package carries talovir's own work
+# alone (Qt, the C++ library and the C library are packages it depends on).
+file(READ ${TALOVIR_LICENSE_FILE} licence)
+string(REGEX REPLACE "\n$" "" licence "${licence}")
+string(REGEX REPLACE "\n\n" "\n.\n" licence "${licence}")
+string(REGEX REPLACE "\n" "\n " licence "${licence}")
+string(REGEX REPLACE "^Copyright \\([cC]\\) " "" copyright_holders "${TALOVIR_COPYRIGHT}")
+file(WRITE ${documents}/copyright.in
+"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: ${TALOVIR_NAME}
+Upstream-Contact: ${TALOVIR_CONTACT}
+
+Files: *
+Copyright: ${copyright_holders}
+License: ${TALOVIR_LICENSE}
+
+License: ${TALOVIR_LICENSE}
+ ${licence}
+")
+configure_file(${documents}/copyright.in ${documents}/copyright COPYONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${TALOVIR_LICENSE_FILE})
+
+# The changelog and the manual page, with the version and date of the release, compressed
+# as Debian keeps them (gzip -9, no name or time in the header).
+foreach(page IN ITEMS debian/changelog talovir.1)
+  get_filename_component(name ${page} NAME)
+  configure_file(${resources}/${page}.in ${documents}/${name} @ONLY)
+  add_custom_command(OUTPUT ${documents}/${name}.gz
+    COMMAND gzip -9 -n -c ${documents}/${name} > ${documents}/${name}.gz
+    DEPENDS ${documents}/${name})
+  list(APPEND compressed ${documents}/${name}.gz)
+endforeach()
+add_custom_target(talovir_documents ALL DEPENDS ${compressed})
+install(FILES ${documents}/copyright ${documents}/changelog.gz
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${documents}/talovir.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${TALOVIR_NAME})
 set(CPACK_PACKAGE_VERSION ${TALOVIR_VERSION})
 set(CPACK_PACKAGE_CONTACT "${TALOVIR_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${TALOVIR_SUMMARY}")
+# Wrapped as Debian's policy asks: lines of at most 80 characters, each indented by one
+# space in the control file.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "Iterates four population models (unbounded growth, limited growth, limited growth with
-harvesting, prey and predators) in exact extended-precision arithmetic, draws their
-curves and shows each model's value after N steps.")
+  "Iterates four population models (unbounded growth, limited growth,
+limited growth with harvesting, prey and predators) in exact
+extended-precision arithmetic, draws their curves and shows each model's
+value after N steps.")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
@@ -23,4 +78,5 @@ execute_process(COMMAND dpkg-architecture -t ${target_triplet} -q DEB_HOST_ARCH
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/StagingTimes.cmake)
 include(CPack)

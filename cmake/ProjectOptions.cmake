@@ -46,3 +46,10 @@ endfunction()
 # node's fetch() cannot load the .wasm by its path; memory that grows as a native heap does;
 # main's return value as node's exit code, which ctest reads.
 set(TALOVIR_NODE_LINK_OPTIONS -sWASM_ASYNC_COMPILATION=0 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+
+# A Release build is the same bytes wherever the tree lies: the paths the compiler writes
+# (__FILE__, and with it the build-id's hash) are relative to the source and build folders.
+# Other builds keep them whole, for the debugger.
+foreach(tree IN ITEMS ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
+  add_compile_options($<$<CONFIG:Release>:-ffile-prefix-map=${tree}=.>)
+endforeach()

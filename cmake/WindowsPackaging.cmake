@@ -17,8 +17,19 @@ if(NOT program)
 endif()
 set(TALOVIR_PROGRAM_FILE ${program}${CMAKE_EXECUTABLE_SUFFIX})
 
-# The program is linked statically, so the executable is all a Windows user needs.
+# The program is linked statically, so the executable is all a Windows user needs; beside
+# it, its licence and the notices of the runtime linked into it, as Windows text files.
 install(TARGETS talovir RUNTIME DESTINATION .)
+include(${CMAKE_CURRENT_LIST_DIR}/ThirdPartyNotices.cmake)
+set(terms ${CMAKE_BINARY_DIR}/terms)
+configure_file(${TALOVIR_LICENSE_FILE} ${terms}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+talovir_third_party_notices(windows ${terms}/THIRD-PARTY-NOTICES.txt CRLF)
+# The setup's licence page: talovir's licence, then the notices of what the setup itself
+# holds (NSIS's installer stub).
+talovir_third_party_notices(setup ${terms}/setup-licence.txt CRLF LICENCE ${TALOVIR_LICENSE_FILE})
+add_custom_target(talovir_windows_terms ALL
+  DEPENDS ${terms}/THIRD-PARTY-NOTICES.txt ${terms}/setup-licence.txt)
+install(FILES ${terms}/LICENSE.txt ${terms}/THIRD-PARTY-NOTICES.txt DESTINATION .)
 
 set(CPACK_GENERATOR NSIS ZIP)
 set(CPACK_PACKAGE_NAME ${TALOVIR_NAME})
@@ -30,6 +41,10 @@ set(CPACK_PACKAGE_FILE_NAME ${TALOVIR_NAME}-${TALOVIR_VERSION}-win64)
 # The zip unpacks to talovir.exe itself: Windows' "Extract All" already makes the folder.
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/StagingTimes.cmake)
+# The zip packed anew, the same bytes for the same files (cmake/SortedZip.cmake).
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/SortedZip.cmake)
+set(CPACK_TALOVIR_PYTHON ${Python3_EXECUTABLE})
 # Stripping stamps the current time into the executable's header, and each generator strips
 # its own copy: one time for both (SOURCE_DATE_EPOCH when set, else now) keeps the program in
 # the setup and in the zip the same file.
@@ -47,4 +62,6 @@ set(CPACK_NSIS_INSTALLED_ICON_NAME ${TALOVIR_PROGRAM_FILE})
 set(CPACK_NSIS_MUI_ICON "${TALOVIR_ICON_ICO}")
 set(CPACK_NSIS_MUI_UNIICON "${TALOVIR_ICON_ICO}")
 set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
+set(CPACK_TALOVIR_SETUP_LICENCE ${terms}/setup-licence.txt)
+set(CPACK_TALOVIR_COPYRIGHT "${TALOVIR_COPYRIGHT}")
 include(CPack)

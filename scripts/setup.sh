@@ -6,14 +6,15 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # Debian 12 packages: the toolchain, Qt 6 Widgets with its X11 platform plugin, the test
 # libraries (GoogleTest, Boost.Multiprecision for the exact model), Xvfb and X11 for the
-# desktop smoke test, the validators of the installed desktop entry and metainfo, and
-# dpkg-shlibdeps for the package.
+# desktop smoke test, the validators of the installed desktop entry and metainfo,
+# dpkg-shlibdeps for the package and lintian to check it, and python3 for the packages'
+# third-party notices.
 TALOVIR_PACKAGES=(
   cmake g++ ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libboost-dev libbenchmark-dev
   xvfb xauth libx11-dev
-  desktop-file-utils appstream file dpkg-dev
+  desktop-file-utils appstream file dpkg-dev lintian python3
 )
 
 # The page: Debian's emscripten for the core in WebAssembly (it brings node), and for its

@@ -18,6 +18,9 @@ share/icons/hicolor/48x48/apps/talovir.png
 share/icons/hicolor/64x64/apps/talovir.png
 share/icons/hicolor/128x128/apps/talovir.png
 share/icons/hicolor/256x256/apps/talovir.png
+share/doc/talovir/changelog.gz
+share/doc/talovir/copyright
+share/man/man1/talovir.1.gz
 share/metainfo/org.talovir.Talovir.metainfo.xml
 LIST
 )"

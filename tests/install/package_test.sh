@@ -20,6 +20,9 @@ usr/share/icons/hicolor/48x48/apps/talovir.png
 usr/share/icons/hicolor/64x64/apps/talovir.png
 usr/share/icons/hicolor/128x128/apps/talovir.png
 usr/share/icons/hicolor/256x256/apps/talovir.png
+usr/share/doc/talovir/changelog.gz
+usr/share/doc/talovir/copyright
+usr/share/man/man1/talovir.1.gz
 usr/share/metainfo/org.talovir.Talovir.metainfo.xml
 LIST
 )"
@@ -42,3 +45,34 @@ echo "Depends: $depends"
 for needed in qt6-qpa-plugins fonts-dejavu-core libqt6widgets6 libqt6gui6 libqt6core6 libc6; do
   grep -q "\b$needed\b" <<<"$depends" || { echo "missing dependency $needed" >&2; exit 1; }
 done
+
+# The terms: a machine-readable copyright file whose licence is LICENSE, word for word.
+source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
+copyright="$work/staging/usr/share/doc/talovir/copyright"
+[ "$(head -1 "$copyright")" = \
+  "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
+  { echo "the copyright file is not machine-readable" >&2; exit 1; }
+# The text is the last licence paragraph's continuation lines.
+diff <(awk '/^License: / { text = ""; next } /^ / { text = text $0 "\n" } END { printf "%s", text }' \
+         "$copyright" | sed -e 's/^ \.$//' -e 's/^ //') "$source_dir/LICENSE" >&2 ||
+  { echo "the copyright file's licence is not LICENSE" >&2; exit 1; }
+
+# One version: the package's, the changelog's newest entry, the manual page's and the
+# metainfo's release are the project's.
+version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
+zcat "$work/staging/usr/share/doc/talovir/changelog.gz" >"$work/changelog"
+declare -A versions=(
+  [package]="$(dpkg-deb --field "$package" Version)"
+  [changelog]="$(dpkg-parsechangelog -l "$work/changelog" -S Version)"
+  [manual]="$(zcat "$work/staging/usr/share/man/man1/talovir.1.gz" |
+    sed -n 's/^\.TH [^ ]* [^ ]* [^ ]* "talovir \([^"]*\)".*/\1/p')"
+  [metainfo]="$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' \
+    "$work/staging/usr/share/metainfo/org.talovir.Talovir.metainfo.xml")"
+)
+for source in "${!versions[@]}"; do
+  [ "${versions[$source]}" = "$version" ] ||
+    { echo "the $source says version '${versions[$source]}', the project $version" >&2; exit 1; }
+done
+
+# What Debian's checker finds: no error and no warning.
+lintian --fail-on error,warning "$package" >&2

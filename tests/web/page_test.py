@@ -271,6 +271,22 @@ class PageFilesTest(PageCase):
             self.assertIsNone(forbidden.search(path.read_text(errors='replace')), str(path))
 
 
+class PackageTermsTest(unittest.TestCase):
+    """The page's folder carries talovir's licence and the notices of the runtime that
+    emscripten compiles into its modules."""
+
+    def test_the_folder_holds_the_licence_and_the_notices(self):
+        folder = pathlib.Path(ARGS.serve) / ARGS.path
+        licence = pathlib.Path(ARGS.sources).parent / 'LICENSE'
+        self.assertEqual((folder / 'LICENSE').read_bytes(), licence.read_bytes())
+        notices = (folder / 'THIRD-PARTY-NOTICES').read_text()
+        for term in ('system/lib/libc/musl/*', 'system/lib/libcxx/*', 'system/lib/libcxxabi/*',
+                     'system/lib/compiler-rt/*', 'system/lib/dlmalloc.c',
+                     'The Emscripten Authors',
+                     'TERMS AND CONDITIONS FOR USE, REPRODUCTION, AND DISTRIBUTION'):
+            self.assertIn(term, notices)
+
+
 class LocaleTest(unittest.TestCase):
     """The separators come from the browser's language."""
 

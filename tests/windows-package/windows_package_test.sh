@@ -23,7 +23,7 @@ declare -A identity
 while IFS='=' read -r field value; do
   identity[$field]="$value"
 done < <(cmake -DBUILD="$build" -P "$here/identity.cmake")
-for field in NAME VERSION DISPLAY_NAME PUBLISHER; do
+for field in NAME VERSION DISPLAY_NAME PUBLISHER COPYRIGHT; do
   [ -n "${identity[$field]:-}" ] || fail "the program's identity has no $field (identity.cmake)"
 done
 name="${identity[NAME]}"
@@ -139,13 +139,29 @@ uninstall() {
 echo "installing $setup"
 install
 
-# The program and its uninstaller, nothing else; the program is the one in the zip.
-actual="$(cd "$program_files_unix" && find . -type f | sed 's|^\./||' | sort)"
-[ "$actual" = "$(printf '%s\n' "$name.exe" uninstall.exe)" ] ||
+# The program with its licence and third-party notices, and the uninstaller, nothing else;
+# the three are the ones in the zip, which holds them alone, sorted.
+carried=(LICENSE.txt THIRD-PARTY-NOTICES.txt "$name.exe")
+actual="$(cd "$program_files_unix" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)"
+[ "$actual" = "$(printf '%s\n' "${carried[@]}" uninstall.exe | LC_ALL=C sort)" ] ||
   fail "installed files: $actual"
-[ "$(unzip -Z1 "$zip")" = "$name.exe" ] || fail "the zip holds $(unzip -Z1 "$zip" | tr '\n' ' ')"
-unzip -p "$zip" "$name.exe" | cmp -s - "$program_files_unix/$name.exe" ||
-  fail "the installed program differs from the zip's"
+[ "$(unzip -Z1 "$zip")" = "$(printf '%s\n' "${carried[@]}")" ] ||
+  fail "the zip holds $(unzip -Z1 "$zip" | tr '\n' ' ')"
+for file in "${carried[@]}"; do
+  unzip -p "$zip" "$file" | cmp -s - "$program_files_unix/$file" ||
+    fail "the installed $file differs from the zip's"
+done
+# The licence is the project's, as a Windows text file; the notices give the terms of the
+# runtime the program links in: mingw-w64's (its runtime and winpthreads) and GCC's (libstdc++
+# and libgcc, under the GCC Runtime Library Exception).
+cmp -s <(sed 's/$/\r/' "$here/../../LICENSE") "$program_files_unix/LICENSE.txt" ||
+  fail "LICENSE.txt is not LICENSE with Windows line ends"
+notices="$program_files_unix/THIRD-PARTY-NOTICES.txt"
+for term in "Files: mingw-w64-crt/" "Files: mingw-w64-libraries/winpthreads/" \
+  "License: ZPL-2.1" "libstdc++-v3" "GCC RUNTIME LIBRARY EXCEPTION" \
+  "GNU GENERAL PUBLIC LICENSE"; do
+  grep -qF "$term" "$notices" || fail "THIRD-PARTY-NOTICES.txt lacks '$term'"
+done
 grep -aq 'requestedExecutionLevel level="asInvoker"' "$program_files_unix/$name.exe" ||
   fail "the program's manifest does not say asInvoker"
 
@@ -154,7 +170,8 @@ version_value() {
   strings -el -n 1 "$1" | sed -n "/^$2\$/{n;p;q}"
 }
 for file in "$program_files_unix/$name.exe" "$setup"; do
-  for field in CompanyName:PUBLISHER ProductName:DISPLAY_NAME ProductVersion:VERSION; do
+  for field in CompanyName:PUBLISHER ProductName:DISPLAY_NAME ProductVersion:VERSION \
+    FileVersion:VERSION LegalCopyright:COPYRIGHT; do
     actual="$(version_value "$file" "${field%:*}")"
     [ "$actual" = "${identity[${field#*:}]}" ] ||
       fail "${field%:*} of $file is '$actual', not '${identity[${field#*:}]}'"
