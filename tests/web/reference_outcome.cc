@@ -59,9 +59,13 @@ int PrintLayout() {
   return 0;
 }
 
-void PrintOutcome(const TFakeWindow& window, const std::string& fault) {
+void PrintCaptions(const TFakeWindow& window) {
   std::cout << "captions";
   for (const std::string& caption : window.Captions) std::cout << '\t' << caption;
+}
+
+void PrintOutcome(const TFakeWindow& window, const std::string& fault) {
+  PrintCaptions(window);
   std::cout << "\nfault\t" << fault << "\npixels\t";
   if (!window.Plot) {
     std::cout << "-\n";
@@ -78,7 +82,10 @@ void PrintOutcome(const TFakeWindow& window, const std::string& fault) {
   std::cout << hex << '\n';
 }
 
-int PrintRuns(char32_t decimal, char32_t thousand) {
+// Reads runs from standard input, one a line of nine tab-separated field texts, and steps
+// each on one window (so the picture and pen carry over); print(window) tells each outcome.
+template <class TPrint>
+int EachRun(char32_t decimal, char32_t thousand, TPrint print) {
   SetFloatingPointEnvironment();
   DefaultFormatSettings = {decimal, thousand};
   TFakeWindow window;
@@ -86,6 +93,13 @@ int PrintRuns(char32_t decimal, char32_t thousand) {
   while (std::getline(std::cin, line)) {
     std::istringstream fields(line);
     for (std::string& field : window.Fields) std::getline(fields, field, '\t');
+    print(window);
+  }
+  return 0;
+}
+
+int PrintRuns(char32_t decimal, char32_t thousand) {
+  return EachRun(decimal, thousand, [](TFakeWindow& window) {
     std::string fault;
     try {
       ReferenceRun(window);
@@ -93,20 +107,14 @@ int PrintRuns(char32_t decimal, char32_t thousand) {
       fault = e.Message;
     }
     PrintOutcome(window, fault);
-  }
-  return 0;
+  });
 }
+
 // The steps whose points lie on the plot, x = 0 to its right edge.
 constexpr std::size_t kShownSteps = kPlotWidth / kPixelsPerStep + 1;
 
 int PrintValues(char32_t decimal, char32_t thousand) {
-  SetFloatingPointEnvironment();
-  DefaultFormatSettings = {decimal, thousand};
-  TFakeWindow window;
-  std::string line;
-  while (std::getline(std::cin, line)) {
-    std::istringstream fields(line);
-    for (std::string& field : window.Fields) std::getline(fields, field, '\t');
+  return EachRun(decimal, thousand, [](TFakeWindow& window) {
     TReferenceValues values;
     values.Kept = kShownSteps;
     std::string fault;
@@ -115,8 +123,7 @@ int PrintValues(char32_t decimal, char32_t thousand) {
     } catch (const Exception& e) {
       fault = FaultText(e);
     }
-    std::cout << "captions";
-    for (const std::string& caption : window.Captions) std::cout << '\t' << caption;
+    PrintCaptions(window);
     std::cout << "\nfault\t" << fault << '\n';
     for (std::size_t c = 0; c < values.Values.size(); ++c) {
       const bool reached = static_cast<int>(c) < values.Reached;
@@ -130,8 +137,7 @@ int PrintValues(char32_t decimal, char32_t thousand) {
       }
       std::cout << '\n';
     }
-  }
-  return 0;
+  });
 }
 }  // namespace
 
