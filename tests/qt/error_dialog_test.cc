@@ -10,6 +10,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <functional>
+#include <utility>
 
 #include "qt/application.h"
 #include "shell/error_text.h"
@@ -77,10 +78,25 @@ TEST_F(ErrorDialogTest, ShowsTitleTextAndTheTwoButtonsOkBeingTheDefault) {
   EXPECT_EQ(answer, kAnswerOk);
 }
 
-TEST_F(ErrorDialogTest, EnterAnswersOk) {
-  EXPECT_EQ(ShowAndThen(QStringLiteral("m"),
-                        [](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Return); }),
-            kAnswerOk);
+// Enter answers OK and Escape Cancel, on OK as on the text.
+TEST_F(ErrorDialogTest, EnterAnswersOkAndEscapeCancelWhereverTheFocusIs) {
+  for (const bool on_text : {false, true}) {
+    for (const auto& [key, expected] :
+         {std::pair{Qt::Key_Return, kAnswerOk}, std::pair{Qt::Key_Enter, kAnswerOk},
+          std::pair{Qt::Key_Escape, kAnswerCancel}}) {
+      EXPECT_EQ(ShowAndThen(QStringLiteral("m"),
+                            [&](QDialog& dialog) {
+                              ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+                              QWidget* target = Button(dialog, QStringLiteral("&OK"));
+                              if (on_text) target = dialog.findChild<QTextEdit*>();
+                              target->setFocus();
+                              QTest::keyClick(target, key);
+                              if (dialog.isVisible()) dialog.done(3);
+                            }),
+                expected)
+          << key << (on_text ? " on the text" : " on OK");
+    }
+  }
 }
 
 // O answers OK as in a message box, alone or with Shift, wherever the focus is; other
