@@ -66,10 +66,14 @@ title() {
     sed 's/^$/""/'
 }
 is_dialog() { xprop -id "$1" -notype _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG; }
-# The window that has the focus, once it is a dialog; its id in $dialog.
+# The program that made a window, as _NET_WM_PID says.
+owner() { xprop -id "$1" -notype _NET_WM_PID 2>/dev/null | sed -n 's/^_NET_WM_PID = //p'; }
+# The window that has the focus, once it is a dialog of the program $pid (not one that a
+# program before it left named there); its id in $dialog.
 active_dialog() {
   dialog="$(active_window)"
-  [ -n "$dialog" ] && [ "$dialog" != 0x0 ] && is_dialog "$dialog"
+  [ -n "$dialog" ] && [ "$dialog" != 0x0 ] && [ "$(owner "$dialog")" = "$pid" ] &&
+    is_dialog "$dialog"
 }
 origin() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
@@ -94,7 +98,7 @@ for answer in "${answers[@]}"; do
   described() { [ "$(grep -c Button "$work/buttons")" -eq 2 ]; }
   wait_for 60 described || fail "$answer: the start-up failure dialog did not open"
   wait_for 30 active_dialog || fail "$answer: the dialog did not take the focus"
-  read -r x y < <(origin "$dialog")
+  read -r x y < <(origin "$dialog") || fail "$answer: the dialog vanished"
   read -r _ ok_left ok_top ok_width ok_height ok_default < <(grep OkButton "$work/buttons")
   read -r _ cancel_left cancel_top cancel_width cancel_height < <(grep CancelButton "$work/buttons")
   [ "$ok_top" -eq "$cancel_top" ] && [ $((x + ok_left + ok_width)) -le $((x + cancel_left)) ] ||
@@ -123,10 +127,11 @@ pid=$!
 pids+=("$pid")
 active_main() {
   main="$(active_window)"
-  [ -n "$main" ] && [ "$main" != 0x0 ] && [ "$(title "$main")" = '"Таловир"' ]
+  [ -n "$main" ] && [ "$main" != 0x0 ] && [ "$(owner "$main")" = "$pid" ] &&
+    [ "$(title "$main")" = '"Таловир"' ]
 }
 wait_for 60 active_main || fail "no window titled Таловир took the focus"
-read -r x y < <(origin "$main")
+read -r x y < <(origin "$main") || fail "the main window vanished"
 for answer in o shift+o alt+o Return Escape; do
   # The start button, whose run fails on the empty fields.
   click_at $((x + 112 + 61)) $((y + 314 + 23))
