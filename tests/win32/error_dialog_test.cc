@@ -34,6 +34,19 @@ HWND OpenDialog() {
   return found;
 }
 
+// In ShowAndThen a dialog that an answer did not close is closed a while after it, and that is
+// a failure. (A test that watches the exit code has no such watch: it would pass as Cancel.)
+bool watching = false;
+bool timed_out = false;
+UINT_PTR watchdog = 0;
+void CALLBACK OnWatchdog(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  if (const HWND dialog = OpenDialog()) {
+    timed_out = true;
+    EndDialog(dialog, IDCANCEL);
+  }
+}
+
 // Looks at the dialog from inside its modal loop, once it is open.
 void CALLBACK OnTimer(HWND, UINT, UINT_PTR timer, DWORD) {
   const HWND dialog = OpenDialog();
@@ -41,15 +54,7 @@ void CALLBACK OnTimer(HWND, UINT, UINT_PTR timer, DWORD) {
   KillTimer(nullptr, timer);
   inspected = true;
   inspect_and_answer(dialog);
-}
-
-bool timed_out = false;
-void CALLBACK OnWatchdog(HWND, UINT, UINT_PTR timer, DWORD) {
-  KillTimer(nullptr, timer);
-  if (const HWND dialog = OpenDialog()) {
-    timed_out = true;
-    EndDialog(dialog, IDCANCEL);
-  }
+  if (watching) watchdog = SetTimer(nullptr, 0, 10000, &OnWatchdog);
 }
 
 // Shows the real dialog over a window of its own and lets the test look at it and
@@ -60,11 +65,12 @@ int ShowAndThen(const std::string& text, const std::function<void(HWND)>& then) 
   const HWND owner = CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100,
                                      100, 400, 300, nullptr, nullptr, nullptr, nullptr);
   SetTimer(nullptr, 0, 50, &OnTimer);
-  // A dialog that the answer did not close is closed after a while, and that is a failure.
+  watching = true;
   timed_out = false;
-  const UINT_PTR watchdog = SetTimer(nullptr, 0, 10000, &OnWatchdog);
+  watchdog = 0;
   const int answer = ShowErrorDialog(owner, Utf8ToUtf16(text), L"talovir");
-  KillTimer(nullptr, watchdog);
+  watching = false;
+  if (watchdog != 0) KillTimer(nullptr, watchdog);
   DestroyWindow(owner);
   EXPECT_TRUE(inspected);
   EXPECT_FALSE(timed_out) << "the dialog stayed open";
