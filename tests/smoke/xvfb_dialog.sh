@@ -66,6 +66,9 @@ title() {
     sed 's/^$/""/'
 }
 is_dialog() { xprop -id "$1" -notype _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG; }
+# Whether the keyboard's input goes to the window: the window manager names the active
+# window at once, while the program may take the focus itself a moment later.
+has_input_focus() { [ "$(printf '0x%x' "$(xdotool getwindowfocus -f 2>/dev/null || echo 0)")" = "$1" ]; }
 # The program that made a window, as _NET_WM_PID says.
 owner() { xprop -id "$1" -notype _NET_WM_PID 2>/dev/null | sed -n 's/^_NET_WM_PID = //p'; }
 # The window that has the focus, once it is a dialog of the program $pid (not one that a
@@ -73,7 +76,7 @@ owner() { xprop -id "$1" -notype _NET_WM_PID 2>/dev/null | sed -n 's/^_NET_WM_PI
 active_dialog() {
   dialog="$(active_window)"
   [ -n "$dialog" ] && [ "$dialog" != 0x0 ] && [ "$(owner "$dialog")" = "$pid" ] &&
-    is_dialog "$dialog"
+    is_dialog "$dialog" && has_input_focus "$dialog"
 }
 origin() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
@@ -86,7 +89,15 @@ await_exit() {
   status=0
   wait "$1" || status=$?
 }
-click_at() { xdotool mousemove "$1" "$2" click 1; }
+# settled WINDOW: true once the window stays where it is for a moment (the window manager has
+# placed it), its place in $x $y.
+settled() {
+  read -r x y < <(origin "$1") || return 1
+  sleep 0.2
+  [ "$(origin "$1")" = "$x $y" ]
+}
+# click_in WINDOW X Y: a click at a point of the window.
+click_in() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 
 # A failed start-up, answered each way the user can.
 answers=("key o" "key shift+o" "key alt+o" "key Return" "click OkButton" "click CancelButton"
@@ -98,7 +109,7 @@ for answer in "${answers[@]}"; do
   described() { [ "$(grep -c Button "$work/buttons")" -eq 2 ]; }
   wait_for 60 described || fail "$answer: the start-up failure dialog did not open"
   wait_for 30 active_dialog || fail "$answer: the dialog did not take the focus"
-  read -r x y < <(origin "$dialog") || fail "$answer: the dialog vanished"
+  wait_for 30 settled "$dialog" || fail "$answer: the dialog did not settle"
   read -r _ ok_left ok_top ok_width ok_height ok_default < <(grep OkButton "$work/buttons")
   read -r _ cancel_left cancel_top cancel_width cancel_height < <(grep CancelButton "$work/buttons")
   [ "$ok_top" -eq "$cancel_top" ] && [ $((x + ok_left + ok_width)) -le $((x + cancel_left)) ] ||
@@ -108,9 +119,9 @@ for answer in "${answers[@]}"; do
     fail "the dialog's title is $(title "$dialog")"
   case "$answer" in
     key*) xdotool key --clearmodifiers "${answer#key }" ;;
-    "click OkButton") click_at $((x + ok_left + ok_width / 2)) $((y + ok_top + ok_height / 2)) ;;
+    "click OkButton") click_in "$dialog" $((ok_left + ok_width / 2)) $((ok_top + ok_height / 2)) ;;
     "click CancelButton")
-      click_at $((x + cancel_left + cancel_width / 2)) $((y + cancel_top + cancel_height / 2)) ;;
+      click_in "$dialog" $((cancel_left + cancel_width / 2)) $((cancel_top + cancel_height / 2)) ;;
     close)
       ${emulator[@]+"${emulator[@]}"} "$close_window" "$(basename "$startup_failure")" 10 \
         >/dev/null ;;
@@ -128,13 +139,16 @@ pids+=("$pid")
 active_main() {
   main="$(active_window)"
   [ -n "$main" ] && [ "$main" != 0x0 ] && [ "$(owner "$main")" = "$pid" ] &&
-    [ "$(title "$main")" = '"Таловир"' ]
+    [ "$(title "$main")" = '"Таловир"' ] && has_input_focus "$main"
 }
 wait_for 60 active_main || fail "no window titled Таловир took the focus"
-read -r x y < <(origin "$main") || fail "the main window vanished"
+# The start button, whose run fails on the empty fields, pressed from the keyboard (its
+# place on the screen is the window manager's to settle): nine fields away from the first
+# field's focus, then Space; after an answer the focus is back on it.
+press_start=(Tab Tab Tab Tab Tab Tab Tab Tab Tab space)
 for answer in o shift+o alt+o Return Escape; do
-  # The start button, whose run fails on the empty fields.
-  click_at $((x + 112 + 61)) $((y + 314 + 23))
+  xdotool key --clearmodifiers "${press_start[@]}"
+  press_start=(space)
   wait_for 30 active_dialog || fail ".hidden, $answer: no dialog took the focus"
   [ "$(title "$dialog")" = '""' ] || fail "the title of .hidden's dialog is $(title "$dialog")"
   xdotool key --clearmodifiers "$answer"
