@@ -87,6 +87,9 @@ void TApplication::Initialize() {
     icon.addFile(QStringLiteral(":/icons/talovir-%1.png").arg(size));
   QApplication::setWindowIcon(icon);
   QGuiApplication::setDesktopFileName(QStringLiteral("talovir"));
+  // Window titles are the program's own: with no display name of the application the
+  // toolkit fills an empty title (an executable named ".hidden") with the program's name.
+  QGuiApplication::setApplicationDisplayName(QStringLiteral(""));
   QObject::connect(toolkit_.get(), &QGuiApplication::lastWindowClosed, [this] { Terminate(); });
 }
 

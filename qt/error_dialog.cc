@@ -1,11 +1,11 @@
 #include "qt/error_dialog.h"
 
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -52,19 +52,30 @@ int ShowErrorDialog(QWidget* owner, const QString& text, const QString& caption)
   icon->setPixmap(dialog.style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(icon_size));
   icon->setAlignment(Qt::AlignTop);
 
-  auto* buttons = new QDialogButtonBox(&dialog);
-  QPushButton* ok = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
-  buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+  // A row of our own, not a button box: a box orders its buttons as the desktop's theme says
+  // (Cancel first on GNOME, XFCE and others), and this dialog has one order everywhere.
+  auto* ok = new QPushButton(QStringLiteral("&OK"), &dialog);
+  auto* cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
+  ok->setObjectName(QStringLiteral("OkButton"));
+  cancel->setObjectName(QStringLiteral("CancelButton"));
   ok->setDefault(true);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+  QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  // In a message box O alone answers OK, as Alt+O does, wherever the focus is in the dialog.
+  for (const QKeySequence& key : {QKeySequence(Qt::Key_O), QKeySequence(Qt::SHIFT | Qt::Key_O)}) {
+    QObject::connect(new QShortcut(key, &dialog), &QShortcut::activated, ok, &QPushButton::click);
+  }
 
   auto* row = new QHBoxLayout;
   row->addWidget(icon);
   row->addWidget(CreateTextView(text, &dialog));
   auto* column = new QVBoxLayout(&dialog);
   column->addLayout(row);
-  column->addWidget(buttons);
+  column->addLayout(buttons);
   column->setSizeConstraint(QLayout::SetFixedSize);
 
   ok->setFocus();

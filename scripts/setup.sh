@@ -6,14 +6,15 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # Debian 12 packages: the toolchain, Qt 6 Widgets with its X11 platform plugin, the test
 # libraries (GoogleTest, Boost.Multiprecision for the exact model), Xvfb and X11 for the
-# desktop smoke test, the validators of the installed desktop entry and metainfo,
-# dpkg-shlibdeps for the package and lintian to check it, and python3 for the packages'
-# third-party notices.
+# desktop smoke test, a window manager (openbox) with xdotool and xprop/xwininfo (x11-utils)
+# for the error dialog's test under it, the validators of the installed desktop entry and
+# metainfo, dpkg-shlibdeps for the package and lintian to check it, and python3 for the
+# packages' third-party notices.
 TALOVIR_PACKAGES=(
   cmake g++ ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libboost-dev libbenchmark-dev
-  xvfb xauth libx11-dev
+  xvfb xauth libx11-dev openbox xdotool x11-utils
   desktop-file-utils appstream file dpkg-dev lintian python3
 )
 

@@ -35,7 +35,8 @@ void TApplicationBase::ShowException(std::exception_ptr error) {
       MessageBox(ErrorDialogText(message, LineBreak()), GetTitle(), kMbOkCancel | kMbIconError);
   if (answer == kAnswerOk) return;
   reports_closed_ = true;
-  Halt(kExitNormal);
+  // A program that failed to start says so to its caller, whatever the answer.
+  Halt(startup_failing_ ? kExitStartupFailed : kExitNormal);
 }
 
 int TApplicationBase::MessageBox(const std::string& text, const std::string& caption,

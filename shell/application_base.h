@@ -26,8 +26,8 @@ class TApplicationBase {
   void HandleException(std::exception_ptr error);
   void ShowException(std::exception_ptr error);
   // The start-up sequence under the process-wide handler: an exception escaping it is
-  // reported (with a dialog once the toolkit is up) and gives exit code 217. Returns the
-  // exit code.
+  // reported (with a dialog once the toolkit is up) and gives exit code 217, whichever way
+  // the dialog is answered. Returns the exit code.
   int RunStartup(const std::function<void()>& startup);
 
   int MessageBox(const std::string& text, const std::string& caption, unsigned flags);

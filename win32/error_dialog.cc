@@ -1,5 +1,7 @@
 #include "win32/error_dialog.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -29,6 +31,21 @@ std::vector<std::uint16_t> EmptyTemplate(const std::wstring& caption) {
   for (const wchar_t c : caption) words.push_back(static_cast<std::uint16_t>(c));
   words.push_back(0);
   return words;
+}
+
+// The text is read-only: a letter typed on it goes to the dialog as a letter typed on a
+// button does, so that O answers OK wherever the focus is. Control characters (Ctrl+C's copy)
+// stay the text's own.
+LRESULT CALLBACK TextProc(HWND text, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                          DWORD_PTR) {
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(text, &TextProc, 0);
+  LRESULT result = DefSubclassProc(text, message, wparam, lparam);
+  const auto* typed = reinterpret_cast<const MSG*>(lparam);
+  if (message == WM_GETDLGCODE && typed != nullptr && typed->message == WM_CHAR &&
+      typed->wParam >= L' ') {
+    result &= ~(DLGC_WANTCHARS | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE);
+  }
+  return result;
 }
 
 HWND CreateChild(HWND dialog, const wchar_t* class_name, DWORD style, const wchar_t* text, int id,
@@ -95,6 +112,7 @@ void Layout(HWND dialog, const TDialogData& data) {
           (long_text ? ES_AUTOHSCROLL | WS_HSCROLL : 0u),
       nullptr, kErrorTextId, {text_left, kMargin, text_left + text_width, kMargin + text_height});
   SendMessageW(text, EM_SETLIMITTEXT, 0, 0);
+  SetWindowSubclass(text, &TextProc, 0, 0);
   SetWindowTextW(text, data.Text->c_str());
 
   const int client_width = text_left + text_width + kMargin;

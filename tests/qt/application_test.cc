@@ -1,13 +1,16 @@
 #include "qt/application.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
 
 #include "numeric/exceptions.h"
@@ -47,6 +50,48 @@ TEST_F(ShellTest, StartupFailureAfterInitializeIsReportedThenExitCode217) {
   EXPECT_EQ(application->MainForm(), nullptr);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].Text, "\"x\" is an invalid float." + kTail);
+}
+
+// The real dialog answered each way the user can: a program that failed to start ends with
+// 217 whatever the answer.
+TEST_F(ShellTest, AStartupFailureEndsWithExitCode217WhicheverWayTheRealDialogIsAnswered) {
+  struct TAnswer {
+    const char* How;
+    std::function<void(QDialog&)> Do;
+  };
+  const auto button = [](QDialog& dialog, const char* name) {
+    return dialog.findChild<QPushButton*>(QString::fromLatin1(name));
+  };
+  const TAnswer answers[] = {
+      {"OK clicked", [&](QDialog& d) { button(d, "OkButton")->click(); }},
+      {"O", [](QDialog& d) { QTest::keyClick(&d, Qt::Key_O); }},
+      {"Cancel clicked", [&](QDialog& d) { button(d, "CancelButton")->click(); }},
+      {"Escape", [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+      {"close button", [](QDialog& d) { d.close(); }},
+  };
+  application->SetMessageBox(nullptr);
+  for (const TAnswer& answer : answers) {
+    EXPECT_EXIT(
+        {
+          TFailingForm* form = nullptr;
+          std::fflush(nullptr);
+          std::_Exit(application->RunStartup([&] {
+            application->Initialize();
+            auto* poll = new QTimer(QCoreApplication::instance());
+            QObject::connect(poll, &QTimer::timeout, [poll, &answer] {
+              auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+              if (dialog == nullptr || !dialog->isVisible()) return;  // not open yet
+              poll->stop();
+              if (!QTest::qWaitForWindowActive(dialog)) std::_Exit(3);  // keys reach it only so
+              answer.Do(*dialog);
+            });
+            poll->start(10);
+            application->CreateForm(form);
+          }));
+        },
+        ::testing::ExitedWithCode(217), "")
+        << answer.How;
+  }
 }
 
 TEST_F(ShellTest, ClosingTheMainWindowEndsTheLoopWithExitCodeZero) {

@@ -10,6 +10,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <functional>
+#include <utility>
 
 #include "qt/application.h"
 #include "shell/error_text.h"
@@ -46,6 +47,14 @@ class ErrorDialogTest : public ShellTest {
     }
     return nullptr;
   }
+  // OK left of Cancel on the same row, as they are on the screen.
+  static bool OkThenCancelOnOneRow(QDialog& dialog) {
+    const QPushButton* ok = Button(dialog, QStringLiteral("&OK"));
+    const QPushButton* cancel = Button(dialog, QStringLiteral("Cancel"));
+    const QPoint ok_at = ok->mapToGlobal(QPoint(0, 0));
+    const QPoint cancel_at = cancel->mapToGlobal(QPoint(0, 0));
+    return ok_at.y() == cancel_at.y() && ok_at.x() + ok->width() <= cancel_at.x();
+  }
   static QString ShownText(QDialog& dialog) {
     return dialog.findChild<QTextEdit*>()->toPlainText();
   }
@@ -63,15 +72,61 @@ TEST_F(ErrorDialogTest, ShowsTitleTextAndTheTwoButtonsOkBeingTheDefault) {
     ASSERT_NE(Button(dialog, QStringLiteral("Cancel")), nullptr);
     EXPECT_TRUE(ok->isDefault());
     EXPECT_EQ(dialog.findChildren<QPushButton*>().size(), 2);
+    EXPECT_TRUE(OkThenCancelOnOneRow(dialog));
     ok->click();
   });
   EXPECT_EQ(answer, kAnswerOk);
 }
 
-TEST_F(ErrorDialogTest, EnterAnswersOk) {
-  EXPECT_EQ(ShowAndThen(QStringLiteral("m"),
-                        [](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Return); }),
-            kAnswerOk);
+// Enter answers OK and Escape Cancel, on OK as on the text.
+TEST_F(ErrorDialogTest, EnterAnswersOkAndEscapeCancelWhereverTheFocusIs) {
+  for (const bool on_text : {false, true}) {
+    for (const auto& [key, expected] :
+         {std::pair{Qt::Key_Return, kAnswerOk}, std::pair{Qt::Key_Enter, kAnswerOk},
+          std::pair{Qt::Key_Escape, kAnswerCancel}}) {
+      EXPECT_EQ(ShowAndThen(QStringLiteral("m"),
+                            [&](QDialog& dialog) {
+                              ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+                              QWidget* target = Button(dialog, QStringLiteral("&OK"));
+                              if (on_text) target = dialog.findChild<QTextEdit*>();
+                              target->setFocus();
+                              QTest::keyClick(target, key);
+                              if (dialog.isVisible()) dialog.done(3);
+                            }),
+                expected)
+          << key << (on_text ? " on the text" : " on OK");
+    }
+  }
+}
+
+// O answers OK as in a message box, alone or with Shift, wherever the focus is; other
+// letters answer nothing. (Alt+O, the button's own accelerator, takes keys from the display:
+// the test under a window manager presses it.)
+TEST_F(ErrorDialogTest, OAnswersOkAloneOrWithShiftWhereverTheFocusIs) {
+  struct TKey {
+    const char* Name;
+    Qt::KeyboardModifiers Modifiers;
+  };
+  const TKey keys[] = {{"o", Qt::NoModifier}, {"O", Qt::ShiftModifier}};
+  for (const TKey& key : keys) {
+    for (const bool on_text : {false, true}) {
+      EXPECT_EQ(ShowAndThen(QStringLiteral("m"),
+                            [&](QDialog& dialog) {
+                              // Keys reach the active window only.
+                              ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+                              QWidget* target = Button(dialog, QStringLiteral("&OK"));
+                              if (on_text) target = dialog.findChild<QTextEdit*>();
+                              target->setFocus();
+                              QTest::keyClick(target, Qt::Key_C);  // no answer
+                              QTest::keyClick(target, Qt::Key_X);
+                              EXPECT_TRUE(dialog.isVisible());
+                              QTest::keyClick(target, Qt::Key_O, key.Modifiers);
+                              if (dialog.isVisible()) dialog.reject();
+                            }),
+                kAnswerOk)
+          << key.Name << (on_text ? " on the text" : " on OK");
+    }
+  }
 }
 
 TEST_F(ErrorDialogTest, CancelEscapeAndCloseAnswerCancel) {

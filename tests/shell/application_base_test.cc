@@ -149,13 +149,26 @@ TEST_F(ApplicationBaseTest, StartupFailureBeforeInitializeGivesExitCode217Withou
   EXPECT_EQ(application.RunStartup([] {}), kExitNormal);
 }
 
-TEST_F(ApplicationBaseTest, CancelOnAStartupFailureGivesExitCodeZero) {
+// OK returns from the report and the start-up ends with 217 (above); every other answer ends
+// the process at once, with 217 too.
+TEST_F(ApplicationBaseTest, EveryOtherAnswerOnAStartupFailureGivesExitCode217) {
+  for (const int answer : {kAnswerCancel, 0, 7}) {  // Cancel, Escape or close, anything else
+    application.Answer = answer;
+    EXPECT_EXIT_CODE(application.RunStartup([&] {
+      application.Initialize();
+      throw EOverflow();
+    }),
+                     kExitStartupFailed)
+        << answer;
+  }
+}
+
+// Only the start-up's own failure gives 217: a report after a start-up that went well ends
+// with 0 on Cancel.
+TEST_F(ApplicationBaseTest, CancelAfterAStartupThatWentWellGivesExitCodeZero) {
+  EXPECT_EQ(application.RunStartup([&] { application.Initialize(); }), kExitNormal);
   application.Answer = kAnswerCancel;
-  EXPECT_EXIT_CODE(application.RunStartup([&] {
-    application.Initialize();
-    throw EOverflow();
-  }),
-                   kExitNormal);
+  EXPECT_EXIT_CODE(application.HandleException(Overflow()), kExitNormal);
 }
 
 }  // namespace

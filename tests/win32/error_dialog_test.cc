@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 
 #include "numeric/exceptions.h"
 #include "shell/error_text.h"
+#include "shell/event_guard.h"
 #include "shell/exit_codes.h"
 #include "tests/win32/shell_fixture.h"
+#include "win32/custom_form.h"
 #include "win32/utf16.h"
 
 namespace {
@@ -31,6 +34,19 @@ HWND OpenDialog() {
   return found;
 }
 
+// In ShowAndThen a dialog that an answer did not close is closed a while after it, and that is
+// a failure. (A test that watches the exit code has no such watch: it would pass as Cancel.)
+bool watching = false;
+bool timed_out = false;
+UINT_PTR watchdog = 0;
+void CALLBACK OnWatchdog(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  if (const HWND dialog = OpenDialog()) {
+    timed_out = true;
+    EndDialog(dialog, IDCANCEL);
+  }
+}
+
 // Looks at the dialog from inside its modal loop, once it is open.
 void CALLBACK OnTimer(HWND, UINT, UINT_PTR timer, DWORD) {
   const HWND dialog = OpenDialog();
@@ -38,6 +54,7 @@ void CALLBACK OnTimer(HWND, UINT, UINT_PTR timer, DWORD) {
   KillTimer(nullptr, timer);
   inspected = true;
   inspect_and_answer(dialog);
+  if (watching) watchdog = SetTimer(nullptr, 0, 10000, &OnWatchdog);
 }
 
 // Shows the real dialog over a window of its own and lets the test look at it and
@@ -48,9 +65,15 @@ int ShowAndThen(const std::string& text, const std::function<void(HWND)>& then) 
   const HWND owner = CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100,
                                      100, 400, 300, nullptr, nullptr, nullptr, nullptr);
   SetTimer(nullptr, 0, 50, &OnTimer);
+  watching = true;
+  timed_out = false;
+  watchdog = 0;
   const int answer = ShowErrorDialog(owner, Utf8ToUtf16(text), L"talovir");
+  watching = false;
+  if (watchdog != 0) KillTimer(nullptr, watchdog);
   DestroyWindow(owner);
   EXPECT_TRUE(inspected);
+  EXPECT_FALSE(timed_out) << "the dialog stayed open";
   return answer;
 }
 
@@ -102,9 +125,35 @@ TEST(Win32ErrorDialog, AnswersAreOkForOkEnterAndItsAcceleratorCancelForTheRest) 
   const TAnswer answers[] = {
       {"OK clicked", [](HWND d) { SendMessageW(Item(d, IDOK), BM_CLICK, 0, 0); }, IDOK},
       {"Enter", [](HWND) { PostMessageW(GetFocus(), WM_KEYDOWN, VK_RETURN, 1); }, IDOK},
-      {"O", [](HWND d) { PostMessageW(Item(d, IDCANCEL), WM_CHAR, L'o', 1); }, IDOK},
+      {"o", [](HWND d) { PostMessageW(Item(d, IDCANCEL), WM_CHAR, L'o', 1); }, IDOK},
+      {"O", [](HWND d) { PostMessageW(Item(d, IDCANCEL), WM_CHAR, L'O', 1); }, IDOK},
+      {"the O key", [](HWND d) { PostMessageW(Item(d, IDOK), WM_KEYDOWN, 'O', 1); }, IDOK},
+      {"o on the text",
+       [](HWND d) {
+         SetFocus(Item(d, kErrorTextId));
+         PostMessageW(Item(d, kErrorTextId), WM_CHAR, L'o', 1);
+       },
+       IDOK},
+      {"Enter on the text",
+       [](HWND d) {
+         SetFocus(Item(d, kErrorTextId));
+         PostMessageW(Item(d, kErrorTextId), WM_KEYDOWN, VK_RETURN, 1);
+       },
+       IDOK},
+      {"Alt+O on the text",
+       [](HWND d) {
+         SetFocus(Item(d, kErrorTextId));
+         PostMessageW(Item(d, kErrorTextId), WM_SYSCHAR, L'o', 1 | (1 << 29));
+       },
+       IDOK},
       {"Cancel clicked", [](HWND d) { SendMessageW(Item(d, IDCANCEL), BM_CLICK, 0, 0); }, IDCANCEL},
       {"Escape", [](HWND) { PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 1); }, IDCANCEL},
+      {"Escape on the text",
+       [](HWND d) {
+         SetFocus(Item(d, kErrorTextId));
+         PostMessageW(Item(d, kErrorTextId), WM_KEYDOWN, VK_ESCAPE, 1);
+       },
+       IDCANCEL},
       {"close button", [](HWND d) { PostMessageW(d, WM_SYSCOMMAND, SC_CLOSE, 0); }, IDCANCEL},
   };
   for (const TAnswer& answer : answers) {
@@ -153,6 +202,44 @@ TEST(Win32ErrorDialog, AShortMessageIsShownWholeWithoutScrolling) {
     EXPECT_LT(static_cast<short>(HIWORD(position)), client.bottom);
     PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
   });
+}
+
+// A main window whose construction fails.
+class TFailingForm : public TCustomForm {
+ public:
+  explicit TFailingForm(TEventGuard guard) : TCustomForm(std::move(guard)) {
+    throw EConvertError("\"x\" is an invalid float");
+  }
+};
+
+// A program that failed to start ends with 217 whichever way the real dialog is answered.
+TEST_F(Win32ShellTest, AStartupFailureEndsWithExitCode217WhicheverWayTheDialogIsAnswered) {
+  struct TAnswer {
+    const char* How;
+    void (*Do)(HWND);
+  };
+  const TAnswer answers[] = {
+      {"OK clicked", [](HWND d) { SendMessageW(Item(d, IDOK), BM_CLICK, 0, 0); }},
+      {"o", [](HWND d) { PostMessageW(Item(d, IDOK), WM_CHAR, L'o', 1); }},
+      {"Cancel clicked", [](HWND d) { SendMessageW(Item(d, IDCANCEL), BM_CLICK, 0, 0); }},
+      {"Escape", [](HWND) { PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 1); }},
+      {"close button", [](HWND d) { PostMessageW(d, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+  };
+  application->SetMessageBox(nullptr);
+  for (const TAnswer& answer : answers) {
+    EXPECT_EXIT(
+        {
+          inspect_and_answer = answer.Do;
+          SetTimer(nullptr, 0, 50, &OnTimer);
+          TFailingForm* form = nullptr;
+          std::_Exit(application->RunStartup([&] {
+            application->Initialize();
+            application->CreateForm(form);
+          }));
+        },
+        ::testing::ExitedWithCode(kExitStartupFailed), "")
+        << answer.How;
+  }
 }
 
 // The real report: Cancel in the real dialog ends the process with exit code 0.
