@@ -226,6 +226,17 @@ TEST_F(StepKernelTest, StopsWhereTheStepByStepPathLooks) {
     cases.push_back(c);
   }
   {
+    // 2^10 is the limit itself, which a value may reach; 2^11 is beyond it.
+    TKernelCase c = Case("a value on its limit", {2, 0, 0, 0, 0, 0}, 1u, {1, 0}, 100);
+    c.Limit[0][0] = Bits(1024.0);
+    cases.push_back(c);
+  }
+  {
+    // The prey stay at 1, the predators grow: no repeat, though X is its saved value.
+    cases.push_back(
+        Case("the prey repeat, the predators do not", {1, 0, 0, 1.5, 0, 0}, 8u, {1, 1}, 1000));
+  }
+  {
     TKernelCase c = Case("a start beyond its limit", {0.5, 0, 0, 1.5, 0, 0}, kAll, {1, 1}, 30);
     c.Limit[0][0] = Bits(0.5);
     c.AtLeast = 0;
