@@ -3,7 +3,6 @@
 // harvest of +0 steps as the recurrence the table names, bit for bit.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -14,7 +13,7 @@
 namespace {
 
 std::uint64_t Bits(double v) {
-  return std::bit_cast<std::uint64_t>(v);
+  return __builtin_bit_cast(std::uint64_t, v);
 }
 
 // A double of either sign in [1/4, 4), at random.

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -22,7 +21,7 @@ namespace {
 constexpr std::uint64_t kNoLimit = kInfinityBits - 1;
 
 std::uint64_t Bits(double v) {
-  return std::bit_cast<std::uint64_t>(v);
+  return __builtin_bit_cast(std::uint64_t, v);
 }
 
 struct TKernelCase {
@@ -184,7 +183,7 @@ TEST_F(StepKernelTest, SharesOnlyWhereTheHarvestIsPlusZeroAndTheJobsAgree) {
   };
   {
     TKernelCase c = Case("+0, other states", plus_zero, kAll, {1.5e14, 1}, 3000);
-    c.State[2].X = c.Saved[2].X = 1.25e14;
+    c.State[2].X = 1.25e14;  // saved where the limited job is
     cases.push_back(c);
   }
   {
