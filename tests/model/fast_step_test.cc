@@ -262,4 +262,36 @@ TEST(FastStep, AgreesWithTheX87UnitWhereverItVouchesForAStep) {
   }
 }
 
+// What the fast step must never vouch for: a coefficient or a state that is no finite
+// value (no run has one, but the check holds them off), and a harvest taken as +0 whose
+// bits are any other.
+TEST(FastStep, VouchesForNoStepFromAnInfinityANaNOrAWrongPlusZero) {
+  SetFloatingPointEnvironment();
+  const TCoefficients k{0.5, 0.25, 0.125, 0.5, 0.25, 0.125};
+  for (const double bad : {INFINITY, -INFINITY, NAN}) {
+    for (int field = 0; field < 8; ++field) {
+      TCoefficients with_bad = k;
+      TPopulation p{0.5, 0.25};
+      double* const slots[] = {&with_bad.A, &with_bad.B, &with_bad.C, &with_bad.D,
+                               &with_bad.F, &with_bad.G, &p.X,        &p.Y};
+      *slots[field] = bad;
+      TLoopStep<soft::TLoopArithmetic> f(with_bad);
+      soft::TUnpacked x = f.Load(p.X), y = f.Load(p.Y);
+      f.StartStep();
+      Update<TRecurrence::PreyPredator>(f, x, y, p);
+      EXPECT_FALSE(f.Good()) << field << " " << bad;
+    }
+  }
+  for (const double c : {-0.0, 1e-300, 0.125}) {
+    TCoefficients with_c = k;
+    with_c.C = c;
+    TPopulation p{0.5, 0.25};
+    TLoopStep<soft::TLoopArithmetic, true> f(with_c);
+    soft::TUnpacked x = f.Load(p.X), y = f.Load(p.Y);
+    f.StartStep();
+    Update<TRecurrence::LimitedGrowthWithHarvest>(f, x, y, p);
+    EXPECT_FALSE(f.Good()) << c;
+  }
+}
+
 }  // namespace
