@@ -69,8 +69,8 @@ template <unsigned Mask, class TArithmetic, std::size_t... J>
   ((Mask & (1u << J) ? StepSlots<RecurrenceOfJob(J)>(k, in[J], out[J]) : void()), ...);
 }
 
-// The general path's step, out of the hot loop, where the fast step failed: kept out of
-// line, the loop stays small enough for a WebAssembly engine to keep its values in
+// The general path's step, out of the hot loop, where the loop arithmetic did not vouch for a step:
+// kept out of line, the loop stays small enough for a WebAssembly engine to keep its values in
 // registers.
 template <unsigned Mask>
 [[gnu::noinline]] void StepGeneral(TGeneralArithmetic& k, const std::array<TPopulation, kJobs>& in,
