@@ -1,8 +1,8 @@
 #include "bench/bare_loops.h"
 
+#include "model/loop_arithmetic.h"
 #include "model/recurrence.h"
-#include "model/step_kernel.h"
-#include "model/store_and_reload.h"
+#include "model/value_limits.h"
 #include "numeric/exceptions.h"
 #include "numeric/extended/extended.h"
 #include "numeric/store_double.h"
@@ -35,14 +35,11 @@ std::array<TPopulation, 4> BareLoop(const TCoefficients& k, const TPopulation& s
 }
 
 namespace {
-// The hot loop's arithmetic with every stored value kept on the x87 stack as well as in
-// its slot: the state never travels through memory within the loop.
-struct TReloadArithmetic : step_kernel::TSlotArithmetic {
-  using TSlotArithmetic::TSlotArithmetic;
-  [[gnu::always_inline]] static Extended Store(Extended value, double& slot) {
-    return StoreAndReload(value, slot);
-  }
-};
+// The hot loop's arithmetic, the state kept in its form from step to step: the x87 unit
+// keeps it on its stack, each store rounded through its slot and reloaded from it. A step
+// the software arithmetic does not vouch for is taken again with StepChecked.
+using TTuned = TLoopStep<TLoopArithmetic>;
+using TValue = TLoopArithmetic::TValue;
 
 void CheckBits(double stored) {
   if (StoreOverflowed(stored)) throw EOverflow();
@@ -52,14 +49,27 @@ void CheckBits(double stored) {
 
 std::array<TPopulation, 4> BareLoopTuned(const TCoefficients& k, const TPopulation& start,
                                          std::int32_t N) {
-  TReloadArithmetic m(k);
+  TTuned m(k);
   std::array<TPopulation, 4> p{start, start, start, start};
-  Extended x1 = start.X, x2 = start.X, x3 = start.X, x = start.X, y = start.Y, unused = 0;
+  const auto load = [&m](const double& slot) { return m.Load(slot); };
+  TValue x1 = load(p[0].X), x2 = load(p[1].X), x3 = load(p[2].X), x = load(p[3].X);
+  TValue y = load(p[3].Y), unused = y;
   for (std::int64_t I = 1; I <= N; ++I) {
+    const std::array<TPopulation, 4> before = p;
+    m.StartStep();
     Update<TRecurrence::UnboundedGrowth>(m, x1, unused, p[0]);
     Update<TRecurrence::LimitedGrowth>(m, x2, unused, p[1]);
     Update<TRecurrence::LimitedGrowthWithHarvest>(m, x3, unused, p[2]);
     Update<TRecurrence::PreyPredator>(m, x, y, p[3]);
+    if (!m.Good()) [[unlikely]] {
+      p = before;
+      StepChecked<TRecurrence::UnboundedGrowth>(k, p[0]);
+      StepChecked<TRecurrence::LimitedGrowth>(k, p[1]);
+      StepChecked<TRecurrence::LimitedGrowthWithHarvest>(k, p[2]);
+      StepChecked<TRecurrence::PreyPredator>(k, p[3]);
+      x1 = load(p[0].X), x2 = load(p[1].X), x3 = load(p[2].X), x = load(p[3].X);
+      y = load(p[3].Y);
+    }
     // The overflow check of each store and the range check of the next step's points, in
     // one: a value that leaves the plot's range ends this loop either way.
     CheckBits(p[0].X);
@@ -82,14 +92,21 @@ TPopulation PreyPredatorAlone(const TCoefficients& k, const TPopulation& start, 
 }
 
 TPopulation PreyPredatorChain(const TCoefficients& k, const TPopulation& start, std::int32_t N) {
-  TReloadArithmetic m(k);
+  TTuned m(k);
   TPopulation p = start;
-  Extended x = start.X, y = start.Y;
+  TValue x = m.Load(p.X), y = m.Load(p.Y);
   for (std::int64_t I = 1; I <= N; ++I) {
     if ((MagnitudeBits(p.X) > kPlottableBits) | (MagnitudeBits(p.Y) > kPlottableBits)) {
       throw EInvalidOp();
     }
+    const TPopulation before = p;
+    m.StartStep();
     Update<TRecurrence::PreyPredator>(m, x, y, p);
+    if (!m.Good()) [[unlikely]] {
+      p = before;
+      StepChecked<TRecurrence::PreyPredator>(k, p);
+      x = m.Load(p.X), y = m.Load(p.Y);
+    }
     if (StoreOverflowed(p.X) | StoreOverflowed(p.Y)) throw EOverflow();
   }
   return p;

@@ -14,9 +14,10 @@
 std::array<TPopulation, 4> BareLoop(const TCoefficients& k, const TPopulation& start,
                                     std::int32_t N);
 
-// The same loop with the stores and checks made as cheap as they get without changing a
-// bit: each store rounds through one memory slot and is reloaded from it
-// (StoreAndReload), the checks are made on the stored bits, off the chains' paths.
+// The same loop with the hot loop's arithmetic (TLoopArithmetic), as cheap as it gets
+// without changing a bit: the x87 unit's stores round through one memory slot each and are
+// reloaded from it, the software type's keep the state unpacked; the checks are made on
+// the stored bits, off the chains' paths.
 std::array<TPopulation, 4> BareLoopTuned(const TCoefficients& k, const TPopulation& start,
                                          std::int32_t N);
 

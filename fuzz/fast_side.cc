@@ -1,7 +1,8 @@
-// The hot loop's fast software step, for soft_extended_fuzzer to hold against the x87 unit.
+// The hot loop's software arithmetic, for soft_extended_fuzzer to hold against the x87 unit.
 #include "fuzz/extended_sides.h"
-#include "model/fast_arithmetic.h"
-#include "model/recurrence.h"
+#include "model/loop_arithmetic.h"
+#include "model/model_table.h"
+#include "numeric/extended/soft_loop.h"
 
 // The fuzzer's models are the program's recurrences, in the same order.
 static_assert(static_cast<int>(TGenericModel::UnboundedGrowth) ==
@@ -14,10 +15,10 @@ static_assert(static_cast<int>(TGenericModel::UnboundedGrowth) ==
                   static_cast<int>(TRecurrence::PreyPredator));
 
 namespace {
-template <class TFast>
+template <bool PlusZeroHarvest>
 bool StepWith(TGenericModel model, const TCoefficients& k, TPopulation& p) {
-  TFast m(k);
-  soft_fast::TFast x = m.Load(p.X), y = m.Load(p.Y);
+  TLoopStep<soft::TLoopArithmetic, PlusZeroHarvest> m(k);
+  soft::TUnpacked x = m.Load(p.X), y = m.Load(p.Y);
   Update(static_cast<TRecurrence>(model), m, x, y, p);
   return m.Good();
 }
@@ -25,7 +26,6 @@ bool StepWith(TGenericModel model, const TCoefficients& k, TPopulation& p) {
 
 // As the hot loop chooses: a harvest of +0 as no work.
 bool FastStep(TGenericModel model, const TCoefficients& k, TPopulation& p) {
-  return __builtin_bit_cast(std::uint64_t, k.C) == 0
-             ? StepWith<TFastArithmeticOf<true>>(model, k, p)
-             : StepWith<TFastArithmetic>(model, k, p);
+  return __builtin_bit_cast(std::uint64_t, k.C) == 0 ? StepWith<true>(model, k, p)
+                                                     : StepWith<false>(model, k, p);
 }

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "model/recurrence.h"
+#include "model/model_table.h"
 #include "model/run_window.h"
 #include "plot/color.h"
 

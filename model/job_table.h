@@ -29,3 +29,16 @@ constexpr std::size_t EndCurveOfJob(std::size_t job) {
 constexpr TRecurrence RecurrenceOfJob(std::size_t job) {
   return kCurves[FirstCurveOfJob(job)].Recurrence;
 }
+
+// The traits of a job's model (model_table.h).
+constexpr const TModel& ModelOfJob(std::size_t job) {
+  return ModelOf(RecurrenceOfJob(job));
+}
+
+constexpr bool EveryJobHasItsModel() {
+  for (std::size_t j = 0; j < kJobs; ++j) {
+    if (static_cast<std::size_t>(RecurrenceOfJob(j)) >= kModels.size()) return false;
+  }
+  return true;
+}
+static_assert(EveryJobHasItsModel(), "a curve's recurrence has no row in kModels");

@@ -21,7 +21,7 @@ std::int32_t PointY(double v);
 // Whether PointY(v) would raise, without forming it.
 bool PointYFails(double v);
 
-// The magnitude bits (MagnitudeBits of model/store_and_reload.h) of the largest value that
+// The magnitude bits (MagnitudeBits of model/value_limits.h) of the largest value that
 // PointY takes: kPixelsPerUnit |v| must stay below 2^63. The doubles up there are whole
 // numbers, so it is the largest whole q with kPixelsPerUnit q below 2^63, cut to a
 // double's 53 bits. Its product is then whole, so it never meets 2^63 - 1/2 or -2^63; the

@@ -53,8 +53,7 @@ TRunInputs ReadInputs(const TRunWindow& window) {
   in.Starts[0] = {X, Y};
   for (std::size_t job = 1; job < kJobs; ++job) {
     in.Starts[job].X = ReadFloat(window, TField::EditX);
-    in.Starts[job].Y =
-        RecurrenceOfJob(job) == TRecurrence::PreyPredator ? ReadFloat(window, TField::EditY) : Y;
+    in.Starts[job].Y = ModelOfJob(job).UsesY ? ReadFloat(window, TField::EditY) : Y;
   }
   return in;
 }

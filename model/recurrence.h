@@ -5,14 +5,18 @@
 #include "numeric/store_double.h"
 
 // The four models' updates: each evaluated in extended precision in the order its
-// parentheses show, each result stored into a double.
+// parentheses show, each result stored into a double. What each reads and subtracts is
+// the model table's (model_table.h).
 enum class TRecurrence { UnboundedGrowth, LimitedGrowth, LimitedGrowthWithHarvest, PreyPredator };
+
+template <TRecurrence>
+inline constexpr bool kNoUpdateWritten = false;
 
 // The updates, written once for every way the program evaluates them. The arithmetic m
 // holds the coefficients (m.A to m.G), in whatever form its operators take. x and y are
 // the state before the step in m's value type; the step stores each new value into its
-// slot with m.Store, which gives back the stored value as m's value type, and that is the
-// state after it.
+// double in `stored` with m.Store, which gives back the stored value as m's value type,
+// and that is the state after it.
 //
 //   X <- A X
 //   X <- (A - X B) X
@@ -23,27 +27,25 @@ enum class TRecurrence { UnboundedGrowth, LimitedGrowth, LimitedGrowthWithHarves
 // leaves the predators as they were.
 template <TRecurrence R, class TArithmetic, class TValue>
 [[gnu::always_inline]] inline void Update(TArithmetic& m, TValue& x, TValue& y,
-                                          TPopulation& slots) {
+                                          TPopulation& stored) {
   if constexpr (R == TRecurrence::UnboundedGrowth) {
-    x = m.Store(m.A * x, slots.X);
+    x = m.Store(m.A * x, stored.X);
   } else if constexpr (R == TRecurrence::LimitedGrowth) {
-    x = m.Store((m.A - x * m.B) * x, slots.X);
+    x = m.Store((m.A - x * m.B) * x, stored.X);
   } else if constexpr (R == TRecurrence::LimitedGrowthWithHarvest) {
-    x = m.Store((m.A - x * m.B) * x - m.C, slots.X);
-  } else {
-    const TValue next = m.Store(((m.A - x * m.B) * x - m.C) - (x * m.F) * y, slots.X);
-    y = m.Store((next * m.G) * y + y * m.D, slots.Y);
+    x = m.Store((m.A - x * m.B) * x - m.C, stored.X);
+  } else if constexpr (R == TRecurrence::PreyPredator) {
+    const TValue next = m.Store(((m.A - x * m.B) * x - m.C) - (x * m.F) * y, stored.X);
+    y = m.Store((next * m.G) * y + y * m.D, stored.Y);
     x = next;
+  } else {
+    static_assert(kNoUpdateWritten<R>, "a recurrence without its update");
   }
 }
 
 // The step-by-step path's arithmetic: the extended type, each store checked by
 // StoreDouble.
-struct TCheckedArithmetic {
-  double A, B, C, D, F, G;
-
-  explicit TCheckedArithmetic(const TCoefficients& k)
-      : A(k.A), B(k.B), C(k.C), D(k.D), F(k.F), G(k.G) {}
+struct TCheckedArithmetic : TCoefficients {
   static Extended Load(double v) { return Extended{v}; }
   static Extended Store(Extended value, double& slot) {
     slot = StoreDouble(value);
@@ -53,29 +55,7 @@ struct TCheckedArithmetic {
 
 template <TRecurrence R>
 inline void StepChecked(const TCoefficients& k, TPopulation& p) {
-  TCheckedArithmetic m(k);
+  TCheckedArithmetic m{k};
   Extended x = m.Load(p.X), y = m.Load(p.Y);
   Update<R>(m, x, y, p);
-}
-
-// The update of a recurrence chosen at run time.
-template <class TArithmetic, class TValue>
-inline void Update(TRecurrence recurrence, TArithmetic& m, TValue& x, TValue& y,
-                   TPopulation& slots) {
-  switch (recurrence) {
-    case TRecurrence::UnboundedGrowth:
-      return Update<TRecurrence::UnboundedGrowth>(m, x, y, slots);
-    case TRecurrence::LimitedGrowth:
-      return Update<TRecurrence::LimitedGrowth>(m, x, y, slots);
-    case TRecurrence::LimitedGrowthWithHarvest:
-      return Update<TRecurrence::LimitedGrowthWithHarvest>(m, x, y, slots);
-    case TRecurrence::PreyPredator:
-      return Update<TRecurrence::PreyPredator>(m, x, y, slots);
-  }
-}
-
-inline void Step(TRecurrence recurrence, const TCoefficients& k, TPopulation& p) {
-  TCheckedArithmetic m(k);
-  Extended x = m.Load(p.X), y = m.Load(p.Y);
-  Update(recurrence, m, x, y, p);
 }

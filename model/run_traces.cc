@@ -10,6 +10,7 @@
 
 #include "model/job_groups.h"
 #include "model/trace_assembly.h"
+#include "numeric/extended/extended.h"
 #include "numeric/fp_environment.h"
 
 #if defined(__linux__)
@@ -23,10 +24,10 @@ namespace {
 // its longest chain, which one core already overlaps with the others. The page has no
 // threads (a static page cannot count on shared memory): it traces the groups in Web
 // Workers, each with a core of its own (model/population_run.h).
-#if TALOVIR_EXTENDED_IS_SOFT && !defined(__EMSCRIPTEN__)
-constexpr bool kThreadsPay = true;
-#else
+#if defined(__EMSCRIPTEN__)
 constexpr bool kThreadsPay = false;
+#else
+constexpr bool kThreadsPay = TLoopArithmetic::kBoundByInstructions;
 #endif
 
 // The first group on a thread, the last (prey-predator, the longest) on the caller's.

@@ -5,11 +5,12 @@
 #include <cstdint>
 #include <utility>
 
-#include "model/fast_arithmetic.h"
 #include "model/job_table.h"
+#include "model/loop_arithmetic.h"
 #include "model/model_variables.h"
 #include "model/recurrence.h"
-#include "model/store_and_reload.h"
+#include "model/value_limits.h"
+#include "numeric/extended/extended.h"
 
 // What the hot loop and the step-by-step path of a trace share: each job's state, the
 // state Brent's method last saved for it, its schedule (common to all jobs, which all
@@ -30,26 +31,15 @@ inline bool SameBits(double a, double b) {
   return __builtin_bit_cast(std::uint64_t, a) == __builtin_bit_cast(std::uint64_t, b);
 }
 
-// The hot loop's arithmetic: the extended type, each value stored into its slot
-// (StoreToSlot), the overflow check left to the caller, on the slots' bits. The x87 unit
-// loads a double as fast as an extended value; the software type converts each coefficient
-// once per call of the loop instead of once per use.
-struct TSlotArithmetic {
-#if TALOVIR_EXTENDED_IS_SOFT
-  using TCoefficient = Extended;
-#else
-  using TCoefficient = double;
-#endif
-  TCoefficient A, B, C, D, F, G;
-
-  explicit TSlotArithmetic(const TCoefficients& k)
-      : A(k.A), B(k.B), C(k.C), D(k.D), F(k.F), G(k.G) {}
-  static Extended Load(double v) {
-    return Extended{v};
-  }
-  // Reloaded from the slot only where the step reads the value again.
+// The general path's arithmetic: the extended type, each value stored into its slot
+// unchecked, the overflow check left to the caller, on the slots' bits.
+struct TGeneralArithmetic : TCoefficientsOf<Extended> {
+  explicit TGeneralArithmetic(const TCoefficients& k)
+      : TCoefficientsOf<Extended>(ConvertCoefficients<TCoefficientsOf<Extended>>(
+            k, [](Extended& to, double v) { to = Extended{v}; })) {}
+  static Extended Load(double v) { return Extended{v}; }
   [[gnu::always_inline]] static Extended Store(Extended value, double& slot) {
-    StoreToSlot(value, slot);
+    slot = static_cast<double>(value);
     return Extended{slot};
   }
 };
@@ -79,11 +69,11 @@ template <unsigned Mask, class TArithmetic, std::size_t... J>
   ((Mask & (1u << J) ? StepSlots<RecurrenceOfJob(J)>(k, in[J], out[J]) : void()), ...);
 }
 
-// The general path's step, out of the hot loop, where the fast step failed: kept out of
-// line, the loop stays small enough for a WebAssembly engine to keep its values in
+// The general path's step, out of the hot loop, where the loop arithmetic did not vouch for a step:
+// kept out of line, the loop stays small enough for a WebAssembly engine to keep its values in
 // registers.
 template <unsigned Mask>
-[[gnu::noinline]] void StepGeneral(TSlotArithmetic& k, const std::array<TPopulation, kJobs>& in,
+[[gnu::noinline]] void StepGeneral(TGeneralArithmetic& k, const std::array<TPopulation, kJobs>& in,
                                    std::array<TPopulation, kJobs>& out) {
   StepAll<Mask>(k, in, out, std::make_index_sequence<kJobs>());
 }
@@ -92,7 +82,7 @@ template <unsigned Mask>
 template <std::size_t J>
 inline unsigned Exceeds(const TKernelState& s, const TPopulation& p) {
   unsigned exceeds = MagnitudeBits(p.X) > s.Limit[J][0] ? 1 : 0;
-  if constexpr (RecurrenceOfJob(J) == TRecurrence::PreyPredator) {
+  if constexpr (ModelOfJob(J).UsesY) {
     exceeds |= MagnitudeBits(p.Y) > s.Limit[J][1] ? 1 : 0;
   }
   return exceeds;
@@ -102,7 +92,7 @@ inline unsigned Exceeds(const TKernelState& s, const TPopulation& p) {
 template <std::size_t J>
 inline unsigned Repeats(const TKernelState& s, const TPopulation& p) {
   unsigned repeats = SameBits(p.X, s.Saved[J].X) ? 1 : 0;
-  if constexpr (RecurrenceOfJob(J) == TRecurrence::PreyPredator) {
+  if constexpr (ModelOfJob(J).UsesY) {
     repeats &= SameBits(p.Y, s.Saved[J].Y) ? 1 : 0;
   }
   return repeats;
@@ -130,43 +120,38 @@ inline bool ExceedsLimits(const TKernelState& s, const std::array<TPopulation, k
 // take without drawing, failing or finding a cycle: it stops before a step whose start
 // state exceeds a limit, whose result exceeds one, or that ends on a saved state, and
 // leaves that step to the step-by-step path. Brent's schedule advances as there.
-// PlusZeroHarvest: the harvest is exactly +0 (for the software type's fast step).
+// PlusZeroHarvest: the harvest is exactly +0, and subtracting it no work.
+//
+// The loop arithmetic keeps the state in its own form from step to step; it is loaded
+// again only where the general path took a step. Its load is inlined: a call would keep
+// the state in memory, which WebAssembly loads and stores every step.
 template <unsigned Mask, bool PlusZeroHarvest>
 std::int64_t RunKernel(const TCoefficients& coefficients, TKernelState& s, std::int64_t steps) {
   using namespace step_kernel;
-  TSlotArithmetic k(coefficients);
+  TGeneralArithmetic general(coefficients);
   constexpr auto jobs = std::make_index_sequence<kJobs>();
   std::array<TPopulation, kJobs> even = s.State, odd = s.State;
   if (ExceedsLimits<Mask>(s, even, jobs)) return 0;
-#if TALOVIR_EXTENDED_IS_SOFT
-  // The fast step keeps the state unpacked from step to step; it is loaded again only
-  // where the general path took a step. Its load is inlined: a call would keep the state
-  // in memory, which WebAssembly loads and stores every step.
-  TFastArithmeticOf<PlusZeroHarvest> fast(coefficients);
-  std::array<soft_fast::TFast, kJobs> x{}, y{};
+  TLoopStep<TLoopArithmetic, PlusZeroHarvest> loop(coefficients);
+  std::array<TLoopArithmetic::TValue, kJobs> x{}, y{};
   const auto load = [&]<std::size_t... J>(const std::array<TPopulation, kJobs>& state,
                                           std::index_sequence<J...>)
       __attribute__((always_inline)) {
-    ((x[J] = fast.Load(state[J].X), y[J] = fast.Load(state[J].Y)), ...);
+    ((x[J] = loop.Load(state[J].X), y[J] = loop.Load(state[J].Y)), ...);
   };
   load(even, jobs);
-#endif
 
   std::int64_t done = 0;
   // One step from `from` into `to`, undone (by not being taken) when it needs a look.
   const auto advance = [&](const std::array<TPopulation, kJobs>& from,
                            std::array<TPopulation, kJobs>& to) __attribute__((always_inline)) {
-#if TALOVIR_EXTENDED_IS_SOFT
-    // The fast step first; a step it cannot vouch for again on the general path.
-    fast.Check = ~std::uint64_t{0};
-    StepAllKept<Mask>(fast, x, y, to, jobs);
-    if (!fast.Good()) [[unlikely]] {
-      StepGeneral<Mask>(k, from, to);
+    // The loop's step first; a step it cannot vouch for again on the general path.
+    loop.StartStep();
+    StepAllKept<Mask>(loop, x, y, to, jobs);
+    if (!loop.Good()) [[unlikely]] {
+      StepGeneral<Mask>(general, from, to);
       load(to, jobs);
     }
-#else
-    StepAll<Mask>(k, from, to, jobs);
-#endif
     if (NeedsALook<Mask>(s, to, jobs)) return false;
     ++done;
     if (++s.Distance == s.Power) {
@@ -198,19 +183,15 @@ using TKernel = std::int64_t (*)(const TCoefficients&, TKernelState&, std::int64
 constexpr bool SubtractsHarvest(std::size_t mask) {
   bool any = false;
   for (std::size_t j = 0; j < kJobs; ++j) {
-    const TRecurrence r = RecurrenceOfJob(j);
-    any |= (mask & (1u << j)) != 0 &&
-           (r == TRecurrence::LimitedGrowthWithHarvest || r == TRecurrence::PreyPredator);
+    any |= (mask & (1u << j)) != 0 && ModelOfJob(j).SubtractsHarvest;
   }
   return any;
 }
 
-// The loop for a mask: taking a harvest of +0 as no work where a job subtracts it and the
-// software type computes (the x87 unit has nothing to gain).
+// The loop for a mask: taking a harvest of +0 as no work where a job subtracts it.
 template <std::size_t Mask, bool PlusZeroHarvest>
 inline constexpr TKernel kKernelOf =
-    &RunKernel<static_cast<unsigned>(Mask),
-               PlusZeroHarvest && SubtractsHarvest(Mask) && TALOVIR_EXTENDED_IS_SOFT>;
+    &RunKernel<static_cast<unsigned>(Mask), PlusZeroHarvest && SubtractsHarvest(Mask)>;
 
 // The hot loop for every set of jobs, indexed by its mask, for any harvest and for a
 // harvest of +0.
@@ -220,15 +201,32 @@ inline constexpr auto kKernels = []<std::size_t... M>(std::index_sequence<M...>)
 }
 (std::make_index_sequence<1u << kJobs>());
 
+// The jobs whose work a harvest of +0 shares: the harvest model steps as the limited
+// model there (kModels' WithPlusZeroHarvest).
+struct TSharedJobs {
+  std::size_t Own, Other;  // Own's work serves Other too
+};
+constexpr TSharedJobs SharedWithPlusZeroHarvest() {
+  for (std::size_t other = 0; other < kJobs; ++other) {
+    for (std::size_t own = 0; own < kJobs; ++own) {
+      if (own != other && ModelOfJob(other).WithPlusZeroHarvest != RecurrenceOfJob(other) &&
+          ModelOfJob(other).WithPlusZeroHarvest == RecurrenceOfJob(own)) {
+        return {own, other};
+      }
+    }
+  }
+  return {kJobs, kJobs};
+}
+
 // The hot loop for the jobs in mask. The harvest model with a harvest of exactly +0 steps
 // as the limited model does: v - (+0) is v for every v, -0 included (a harvest of -0 is
 // not: -0 - (-0) is +0). While the two jobs' states, saved states and limits are the same
 // bits, the limited model's work serves both.
 inline std::int64_t RunKernelFor(unsigned mask, const TCoefficients& k, TKernelState& s,
                                  std::int64_t steps) {
-  constexpr std::size_t limited = 1, harvest = 2;
-  static_assert(RecurrenceOfJob(limited) == TRecurrence::LimitedGrowth &&
-                RecurrenceOfJob(harvest) == TRecurrence::LimitedGrowthWithHarvest);
+  constexpr TSharedJobs pair = SharedWithPlusZeroHarvest();
+  static_assert(pair.Own < kJobs, "the limited and harvest models share their work");
+  constexpr std::size_t limited = pair.Own, harvest = pair.Other;
   constexpr unsigned both = 1u << limited | 1u << harvest;
   const auto same = [](const TPopulation& a, const TPopulation& b) {
     return step_kernel::SameBits(a.X, b.X) && step_kernel::SameBits(a.Y, b.Y);

@@ -13,14 +13,18 @@
 #if defined(TALOVIR_SOFT_EXTENDED) || LDBL_MANT_DIG != 64 || LDBL_MAX_EXP != 16384
 #define TALOVIR_EXTENDED_IS_SOFT 1
 #include "numeric/extended/soft_extended.h"
+#include "numeric/extended/soft_loop.h"
 using Extended = TSoftExtended;
+using TLoopArithmetic = soft::TLoopArithmetic;
 constexpr Extended ExtendedFromBits(TExtendedBits bits) {
   return SoftFromBits(bits);
 }
 #else
 #define TALOVIR_EXTENDED_IS_SOFT 0
 #include "numeric/extended/x87_extended.h"
+#include "numeric/extended/x87_loop.h"
 using Extended = X87Extended;
+using TLoopArithmetic = TX87LoopArithmetic;
 constexpr Extended ExtendedFromBits(TExtendedBits bits) {
   return X87FromBits(bits);
 }
@@ -32,3 +36,10 @@ constexpr Extended ExtendedFromBits(TExtendedBits bits) {
 // NaN or a value outside the range), and these functions:
 //   Fabs, CopySign, SignBit, IsInf, IsNaN, Floor, NearbyInt (ties to even), Fmod, Ldexp,
 //   ExtendedBits and ExtendedFromBits (the 80-bit encoding).
+//
+// TLoopArithmetic is the hot loop's arithmetic of the same kind (soft_loop.h, x87_loop.h):
+// the value a step keeps (TValue), which with the coefficients (TCoefficient, a harvest of
+// +0 as TPlusZero) takes * + - and gives a TResult; LoadCoefficient, Load (a double's
+// slot), Store (a TResult into a double's slot, giving back the value kept), StartStep and
+// Good (the one check a step: where it is false, the step is computed again with
+// Extended), and kBoundByInstructions (whether a second core pays).

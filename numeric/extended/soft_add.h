@@ -1,46 +1,46 @@
 #pragma once
 
-#include <bit>
 #include <utility>
 
 #include "numeric/extended/soft_align.h"
 #include "numeric/extended/soft_round.h"
 #include "numeric/extended/soft_specials.h"
 
-// Addition and subtraction: the operands aligned with every bit shifted out jammed, the
-// sum or difference rounded once.
+// Addition and subtraction: the smaller operand aligned with every bit shifted out jammed,
+// the sum or difference rounded once.
 namespace soft {
 
-// x + y for |x| >= |y| of one sign, both finite and non-zero.
-[[gnu::always_inline]] constexpr TSoftExtended AddAligned(TUnpacked x, TUnpacked y) {
-  const std::int64_t distance = std::int64_t{x.Exponent} - y.Exponent;
-  std::uint64_t high = 0, rest = 0;
-  Align(y.Significand, distance, high, rest);
-  const std::uint64_t sum = x.Significand + high;
-  // A carry takes one more place; chosen without a branch, as it is hard to foresee.
-  const std::uint64_t carry = sum < high ? 1 : 0, mask = 0 - carry;
-  rest = (sum << 63 & mask) | rest >> carry | (rest & carry);
-  return RoundPack(x.Sign, std::int64_t{x.Exponent} + static_cast<std::int64_t>(carry),
-                   sum >> carry | carry << 63, rest);
-}
-
-// x - y for |x| > |y| of one sign, both finite and non-zero; the result has x's sign.
-[[gnu::always_inline]] constexpr TSoftExtended SubtractAligned(TUnpacked x, TUnpacked y) {
-  const std::int64_t distance = std::int64_t{x.Exponent} - y.Exponent;
-  std::uint64_t high = 0, rest = 0;
-  Align(y.Significand, distance, high, rest);
-  const TNormalDifference d = SubtractAlignedBits(x.Exponent, distance, x.Significand, high, rest);
-  return RoundPack(x.Sign, d.Exponent, d.High, d.Low);
-}
-
-// Both finite and non-zero, of any supported encoding; y's sign as it is to be added.
-[[gnu::always_inline]] constexpr TSoftExtended AddUnpacked(TUnpacked x, TUnpacked y) {
+// x + y, y's sign as it is to be added; both finite, zeros included. An exact zero result
+// of operands of opposite signs is +0, of one sign that sign. The kernel of the general
+// sum below and of the hot loop's (soft_loop.h), which first takes a y far below x as x.
+//
+// Where a sum's carry or a difference's cancelled place changes, and where one term lies
+// more than 65 binades above the other, the kernel branches rather than selects: a long
+// run's states change slowly (one that changes fast soon overflows, or repeats), so these
+// are foreseen, and as selects they cost the hot loop a quarter of its time.
+[[gnu::always_inline]] constexpr TUnpacked AddUnpacked(TUnpacked x, TUnpacked y) {
+  // A term whose top lies more than 65 places below the other's is under a quarter of the
+  // larger one's ulp: the sum rounds to the larger term, whatever the signs (the larger
+  // non-zero, as a zero is the larger only of another zero).
+  if (x.Exponent - y.Exponent < -65 && y.Significand != 0) return y;
   const bool x_smaller =
       x.Exponent < y.Exponent || (x.Exponent == y.Exponent && x.Significand < y.Significand);
   if (x_smaller) std::swap(x, y);
-  if (x.Sign == y.Sign) return AddAligned(x, y);
-  if (x.Exponent == y.Exponent && x.Significand == y.Significand) return Zero(false);
-  return SubtractAligned(x, y);
+  const std::int64_t distance = x.Exponent - y.Exponent;
+  std::uint64_t high = 0, rest = 0;
+  Align(y.Significand, distance, high, rest);
+  if (x.Sign == y.Sign) {
+    const std::uint64_t sum = x.Significand + high;
+    if (sum >= high) return Round(x.Sign, x.Exponent, sum, rest);
+    // A carry takes one place more. Only a term aligned by under 64 places carries, and
+    // that shift jams nothing: the rest's last bit, shifted out here, is clear.
+    return Round(x.Sign, x.Exponent + 1, sum >> 1 | kIntegerBit, sum << 63 | rest >> 1);
+  }
+  // Exact cancellation, of equal values or of two zeros (whatever their exponents): +0.
+  if (x.Significand == high && rest == 0) return {};
+  // |x| > |y|
+  const TNormalDifference d = SubtractAlignedBits(x.Exponent, distance, x.Significand, high, rest);
+  return Round(x.Sign, d.Exponent, d.High, d.Low);
 }
 
 constexpr TSoftExtended AddUnusual(TSoftExtended a, TSoftExtended b, bool b_sign) {
@@ -56,16 +56,17 @@ constexpr TSoftExtended AddUnusual(TSoftExtended a, TSoftExtended b, bool b_sign
   if (b_zero) return Canonical(a);
   if (a_zero) return WithSign(Canonical(b), b_sign);
   TUnpacked y = Unpack(b);
-  y.Sign = b_sign;
-  return AddUnpacked(Unpack(a), y);
+  y.Sign = SignBitOf(b_sign);
+  return Pack(AddUnpacked(Unpack(a), y));
 }
 
 // a + b where b's sign is taken as `b_sign` (so that a - b negates no NaN).
 [[gnu::always_inline]] constexpr TSoftExtended AddSigned(TSoftExtended a, TSoftExtended b,
                                                          bool b_sign) {
   if (AreNormalEncodings(a, b)) [[likely]] {
-    return AddUnpacked({SignOf(a), ExponentOf(a), a.Significand},
-                       {b_sign, ExponentOf(b), b.Significand});
+    TUnpacked y = UnpackNormal(b);
+    y.Sign = SignBitOf(b_sign);
+    return Pack(AddUnpacked(UnpackNormal(a), y));
   }
   // Zeros are common too: a harvest of 0, predators died out.
   const bool a_zero = IsZeroEncoding(a), b_zero = IsZeroEncoding(b);

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 // What a sum and a difference share, in the general operations (soft_add.h) and in the hot
-// loop's (soft_fast.h): the smaller operand aligned with every bit shifted out jammed, and
+// loop's (soft_loop.h): the smaller operand aligned with every bit shifted out jammed, and
 // a difference brought back to 64 significant bits.
 namespace soft {
 

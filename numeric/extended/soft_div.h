@@ -18,7 +18,7 @@ constexpr TSoftExtended Divide(TSoftExtended a, TSoftExtended b) {
   }
   const TUnpacked x = Unpack(a), y = Unpack(b);
   const std::uint64_t divisor = y.Significand;
-  std::int64_t exponent = std::int64_t{x.Exponent} - y.Exponent + kExtendedBias;
+  std::int64_t exponent = x.Exponent - y.Exponent;
   // The partial remainder has 65 bits (carry:remainder) and stays below twice the divisor.
   std::uint64_t remainder = x.Significand;
   bool carry = false;
@@ -44,7 +44,7 @@ constexpr TSoftExtended Divide(TSoftExtended a, TSoftExtended b) {
   } else if (remainder != 0) {
     rest = 1;
   }
-  return RoundPack(sign, exponent, quotient, rest);
+  return RoundPack(SignBitOf(sign), exponent, quotient, rest);
 }
 
 }  // namespace soft

@@ -73,23 +73,41 @@ constexpr TSoftExtended Infinity(bool sign) {
   return Pack(sign, kExtendedMaxExponent, kIntegerBit);
 }
 
-// A finite, non-zero value of a supported encoding: Significand * 2^(Exponent - bias - 63)
-// with the integer bit set; below the normal range Exponent is 0 or less.
+// A finite value as every operation computes on it, the general ones (soft_*.h) and the
+// hot loop's (soft_loop.h): (-1)^(Sign >> 63) * Significand * 2^(Exponent - 63), the
+// significand with its integer bit set, or an exact zero (Significand 0). The exponent is
+// unbiased and may lie below the normal range; a zero's lies far below every non-zero
+// value's (kZeroExponent), so that a zero is the smaller operand of any sum with a non-zero
+// value and aligns to nothing. Sign is a double's sign bit, kSignBit or 0: signs combine by
+// an exclusive or and are stored as they stand.
+inline constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
+inline constexpr std::int64_t kZeroExponent = -(std::int64_t{1} << 40);
+
 struct TUnpacked {
-  bool Sign;
-  std::int32_t Exponent;
-  std::uint64_t Significand;
+  std::uint64_t Significand = 0;
+  std::int64_t Exponent = kZeroExponent;
+  std::uint64_t Sign = 0;
 };
 
+constexpr std::uint64_t SignBitOf(bool negative) {
+  return negative ? kSignBit : 0;
+}
+
+// A normal encoding as it stands.
+[[gnu::always_inline]] constexpr TUnpacked UnpackNormal(TSoftExtended x) {
+  return {x.Significand, std::int64_t{ExponentOf(x)} - kExtendedBias, SignBitOf(x.Negative)};
+}
+
+// Any finite, non-zero value of a supported encoding, normalised.
 constexpr TUnpacked Unpack(TSoftExtended x) {
-  std::int32_t e = ExponentOf(x);
+  std::int64_t e = ExponentOf(x);
   std::uint64_t s = x.Significand;
   if (e == 0) {  // subnormal (or pseudo-denormal, integer bit set): the exponent of 1
     const int shift = std::countl_zero(s);
     s <<= shift;
     e = 1 - shift;
   }
-  return {SignOf(x), e, s};
+  return {s, e - kExtendedBias, SignBitOf(x.Negative)};
 }
 
 }  // namespace soft

@@ -17,18 +17,18 @@ constexpr TSoftExtended ToIntegral(TSoftExtended x, TToIntegral mode) {
   if (IsUnordered(x)) return PropagateNaN(x);
   if (IsInfEncoding(x) || IsZeroEncoding(x)) return x;
   const TUnpacked u = Unpack(x);
-  const std::int64_t e = std::int64_t{u.Exponent} - kExtendedBias;
+  const std::int64_t e = u.Exponent;
   if (e >= 63) return x;  // already an integer
   std::uint64_t high = u.Significand, rest = 0;
   ShiftRightJam(high, rest, 63 - e);
   std::uint64_t magnitude = high;
   if (mode == TToIntegral::NearestEven) {
     magnitude = RoundNearestEven(high, rest);
-  } else if (u.Sign && rest != 0) {
+  } else if (u.Sign != 0 && rest != 0) {
     magnitude = high + 1;
   }
-  if (magnitude == 0) return Zero(u.Sign);
-  return FromMagnitude(u.Sign, magnitude);
+  if (magnitude == 0) return Zero(u.Sign != 0);
+  return FromMagnitude(u.Sign != 0, magnitude);
 }
 
 // The exact remainder x - trunc(x / y) * y, with x's sign.
@@ -41,14 +41,14 @@ constexpr TSoftExtended Remainder(TSoftExtended x, TSoftExtended y) {
   if (a.Exponent < b.Exponent) return Canonical(x);
   // (a.Significand * 2^(ea - eb)) mod b.Significand, one place at a time.
   std::uint64_t r = a.Significand >= b.Significand ? a.Significand - b.Significand : a.Significand;
-  for (std::int32_t k = a.Exponent - b.Exponent; k > 0; --k) {
+  for (std::int64_t k = a.Exponent - b.Exponent; k > 0; --k) {
     const bool carry = (r & kIntegerBit) != 0;
     r <<= 1;
     if (carry || r >= b.Significand) r -= b.Significand;
   }
-  if (r == 0) return Zero(a.Sign);
+  if (r == 0) return Zero(a.Sign != 0);
   const int shift = std::countl_zero(r);
-  return RoundPack(a.Sign, std::int64_t{b.Exponent} - shift, r << shift, 0);
+  return RoundPack(a.Sign, b.Exponent - shift, r << shift, 0);
 }
 
 // x * 2^n, rounded where it leaves the normal range.
@@ -58,7 +58,7 @@ constexpr TSoftExtended ScaleByPowerOfTwo(TSoftExtended x, int n) {
   const TUnpacked u = Unpack(x);
   constexpr int limit = 1 << 17;  // far past both ends of the range
   const int clamped = n > limit ? limit : n < -limit ? -limit : n;
-  return RoundPack(u.Sign, std::int64_t{u.Exponent} + clamped, u.Significand, 0);
+  return RoundPack(u.Sign, u.Exponent + clamped, u.Significand, 0);
 }
 
 }  // namespace soft

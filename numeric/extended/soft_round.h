@@ -4,9 +4,10 @@
 
 #include "numeric/extended/soft_format.h"
 
-// The one rounding step that every operation shares: a significand with the bits below it
-// (Rest: its top bit is the half, the others are exact or jammed into bit 0), rounded to
-// nearest with ties to even.
+// The one rounding step that every operation shares, the general ones and the hot loop's: a
+// significand with the bits below it (rest: its top bit is the half, the others are exact
+// or jammed into bit 0), rounded to nearest with ties to even. The range of the encoding
+// (infinity above it, the subnormal grid below it) is the packing's, apart.
 namespace soft {
 
 // (high:rest) shifted right by `count` places; every bit shifted out of rest is jammed into
@@ -31,7 +32,7 @@ constexpr void ShiftRightJam(std::uint64_t& high, std::uint64_t& rest, std::int6
 }
 
 // high rounded by rest: up where rest is above a half, or a half with high odd. A carry out
-// of 64 bits wraps to 0, which the caller sees.
+// of 64 bits wraps to 0, below high.
 constexpr std::uint64_t RoundNearestEven(std::uint64_t high, std::uint64_t rest) {
   // rest + (half - 1) + (high odd) carries out of 64 bits exactly when rounding goes up;
   // an add with carry, not a branch, as the rest is as likely above a half as below.
@@ -41,38 +42,59 @@ constexpr std::uint64_t RoundNearestEven(std::uint64_t high, std::uint64_t rest)
   return high + (up ? 1 : 0);
 }
 
-// RoundPack where the result leaves the normal range or the rounding carries. The unusual
-// paths are left to the compiler to place: a call out of line costs WebAssembly dearly, as
-// its values then travel through memory.
-constexpr TSoftExtended RoundPackUnusual(bool sign, std::int64_t exponent,
-                                         std::uint64_t significand, std::uint64_t rest) {
-  if (exponent >= kExtendedMaxExponent) return Infinity(sign);
-  if (exponent <= 0) {
-    ShiftRightJam(significand, rest, 1 - exponent);
-    exponent = 0;
-  }
+// sign * (significand + rest / 2^64) * 2^(exponent - 63), significand with its integer bit
+// set (or 0 with rest 0, an exact zero), rounded to 64 bits. A carry out of 64 bits (a
+// significand of all ones, rounded up) gives the next power of two. Taken as a branch: it
+// is all but never taken.
+[[gnu::always_inline]] constexpr TUnpacked Round(std::uint64_t sign, std::int64_t exponent,
+                                                 std::uint64_t significand, std::uint64_t rest) {
   const std::uint64_t rounded = RoundNearestEven(significand, rest);
-  if (rounded == 0 && significand != 0) {  // carried out of 64 bits
-    if (exponent + 1 >= kExtendedMaxExponent) return Infinity(sign);
-    return Pack(sign, static_cast<std::int32_t>(exponent + 1), kIntegerBit);
+  if (rounded < significand) [[unlikely]] {
+    return {kIntegerBit, exponent + 1, sign};
   }
-  // A subnormal that rounds up to the integer bit is the smallest normal.
-  if (exponent == 0 && (rounded & kIntegerBit) != 0) exponent = 1;
-  return Pack(sign, static_cast<std::int32_t>(exponent), rounded);
+  return {rounded, exponent, sign};
 }
 
-// The extended value of sign * (significand + rest / 2^64) * 2^(exponent - bias - 63),
-// significand with its integer bit set: rounded to 64 bits, onto the subnormal grid below
-// the normal range, to infinity above it.
-[[gnu::always_inline]] constexpr TSoftExtended RoundPack(bool sign, std::int64_t exponent,
+inline constexpr std::int64_t kMinNormalExponent = 1 - kExtendedBias;
+
+// The packed value of an exponent outside the normal range: infinity above it; below it
+// the value rounded once more, onto the subnormal grid, where it is not exact there.
+// Left to the compiler to place: a call out of line costs WebAssembly dearly, as its values
+// then travel through memory.
+constexpr TSoftExtended RoundPackUnusual(std::uint64_t sign, std::int64_t exponent,
+                                         std::uint64_t significand, std::uint64_t rest) {
+  const bool negative = sign != 0;
+  std::int64_t biased = exponent + kExtendedBias;
+  if (biased >= kExtendedMaxExponent) return Infinity(negative);
+  ShiftRightJam(significand, rest, 1 - biased);
+  const std::uint64_t rounded = RoundNearestEven(significand, rest);
+  // A subnormal that rounds up to the integer bit is the smallest normal.
+  biased = (rounded & kIntegerBit) != 0 ? 1 : 0;
+  return Pack(negative, static_cast<std::int32_t>(biased), rounded);
+}
+
+// A value rounded to 64 bits (or exact), packed. Below the normal range it is a sum's, a
+// difference's or a remainder's, whose exact value lies on the subnormal grid there, or an
+// exact zero.
+[[gnu::always_inline]] constexpr TSoftExtended Pack(TUnpacked r) {
+  const std::int64_t biased = r.Exponent + kExtendedBias;
+  if (static_cast<std::uint64_t>(biased - 1) < kExtendedMaxExponent - 1) [[likely]] {
+    return Pack(r.Sign != 0, static_cast<std::int32_t>(biased), r.Significand);
+  }
+  if (r.Significand == 0) return Zero(r.Sign != 0);
+  return RoundPackUnusual(r.Sign, r.Exponent, r.Significand, 0);
+}
+
+// The extended value of sign * (significand + rest / 2^64) * 2^(exponent - 63), significand
+// with its integer bit set, where the exact value may lie below the normal range (a
+// product, a quotient, a scaled value): rounded once, to 64 bits within the range, onto
+// the subnormal grid below it, to infinity above it.
+[[gnu::always_inline]] constexpr TSoftExtended RoundPack(std::uint64_t sign, std::int64_t exponent,
                                                          std::uint64_t significand,
                                                          std::uint64_t rest) {
-  const std::uint64_t rounded = RoundNearestEven(significand, rest);
-  // Normal, and no carry out of 64 bits (which leaves 0): one test for both.
-  const bool usual =
-      (static_cast<std::uint64_t>(exponent - 1) < kExtendedMaxExponent - 1) & (rounded != 0);
-  if (usual) [[likely]] {
-    return Pack(sign, static_cast<std::int32_t>(exponent), rounded);
+  if (static_cast<std::uint64_t>(exponent - kMinNormalExponent) <
+      std::uint64_t{kExtendedMaxExponent} - 1) [[likely]] {
+    return Pack(Round(sign, exponent, significand, rest));
   }
   return RoundPackUnusual(sign, exponent, significand, rest);
 }
@@ -80,8 +102,7 @@ constexpr TSoftExtended RoundPackUnusual(bool sign, std::int64_t exponent,
 // A finite, non-zero value in the encoding the unit gives its results: a pseudo-denormal
 // becomes the smallest normal it is worth.
 constexpr TSoftExtended Canonical(TSoftExtended x) {
-  const TUnpacked u = Unpack(x);
-  return RoundPack(u.Sign, u.Exponent, u.Significand, 0);
+  return Pack(Unpack(x));
 }
 
 }  // namespace soft

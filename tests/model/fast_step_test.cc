@@ -10,8 +10,9 @@
 #include <functional>
 #include <random>
 
-#include "model/fast_arithmetic.h"
+#include "model/loop_arithmetic.h"
 #include "model/recurrence.h"
+#include "numeric/extended/soft_loop.h"
 #include "numeric/fp_environment.h"
 
 namespace {
@@ -170,10 +171,7 @@ const TKind kKinds[] = {
 };
 
 // The x87 unit's step: long double arithmetic, each store rounded by the unit.
-struct TX87Arithmetic {
-  long double A, B, C, D, F, G;
-  explicit TX87Arithmetic(const TCoefficients& k)
-      : A(k.A), B(k.B), C(k.C), D(k.D), F(k.F), G(k.G) {}
+struct TX87Arithmetic : TCoefficients {
   static long double Store(long double value, double& slot) {
     slot = static_cast<double>(value);
     return slot;
@@ -184,17 +182,17 @@ std::uint64_t Bits(double v) {
   return __builtin_bit_cast(std::uint64_t, v);
 }
 
-bool SameFast(const soft_fast::TFast& a, const soft_fast::TFast& b) {
+bool SameFast(const soft::TUnpacked& a, const soft::TUnpacked& b) {
   return a.Significand == b.Significand && a.Exponent == b.Exponent && a.Sign == b.Sign;
 }
 
-// The fast step of recurrence R with arithmetic TFast: the values stored, whether it
-// vouched for them, and whether the values it gives back for the next step are those
-// stored, as a load of the stored doubles reads them.
-template <TRecurrence R, class TFast>
+// The fast step of recurrence R: the values stored, whether it vouched for them, and
+// whether the values it gives back for the next step are those stored, as a load of the
+// stored doubles reads them.
+template <TRecurrence R, bool PlusZeroHarvest>
 void FastSteps(const TCase& c, TPopulation& fast, bool& vouched, bool& reloads) {
-  TFast f(c.K);
-  soft_fast::TFast fx = f.Load(c.P.X), fy = f.Load(c.P.Y);
+  TLoopStep<soft::TLoopArithmetic, PlusZeroHarvest> f(c.K);
+  soft::TUnpacked fx = f.Load(c.P.X), fy = f.Load(c.P.Y);
   fast = c.P;
   Update<R>(f, fx, fy, fast);
   vouched = f.Good();
@@ -205,12 +203,12 @@ void FastSteps(const TCase& c, TPopulation& fast, bool& vouched, bool& reloads) 
 // also with the arithmetic that takes it as no work (the hot loop's choice there).
 template <TRecurrence R>
 void Steps(const TCase& c, TPopulation& hardware, TPopulation& fast, bool& vouched) {
-  TX87Arithmetic h(c.K);
+  TX87Arithmetic h{c.K};
   long double hx = c.P.X, hy = c.P.Y;
   hardware = c.P;
   Update<R>(h, hx, hy, hardware);
   bool reloads = false;
-  FastSteps<R, TFastArithmetic>(c, fast, vouched, reloads);
+  FastSteps<R, false>(c, fast, vouched, reloads);
   if (vouched && !reloads) {
     ADD_FAILURE() << "recurrence " << static_cast<int>(R)
                   << ": the values given back for the next step are not those stored";
@@ -218,7 +216,7 @@ void Steps(const TCase& c, TPopulation& hardware, TPopulation& fast, bool& vouch
   if (Bits(c.K.C) != 0 || !vouched) return;
   TPopulation plus_zero;
   bool plus_zero_vouched = false;
-  FastSteps<R, TFastArithmeticOf<true>>(c, plus_zero, plus_zero_vouched, reloads);
+  FastSteps<R, true>(c, plus_zero, plus_zero_vouched, reloads);
   if (!plus_zero_vouched || Bits(plus_zero.X) != Bits(fast.X) ||
       Bits(plus_zero.Y) != Bits(fast.Y)) {
     ADD_FAILURE() << "recurrence " << static_cast<int>(R) << std::hexfloat
@@ -261,6 +259,38 @@ TEST(FastStep, AgreesWithTheX87UnitWhereverItVouchesForAStep) {
     }
     const double steps = kSteps * static_cast<double>(std::size(kRecurrences));
     EXPECT_GE(vouched_steps, kind.LeastVouched * (steps - overflows));
+  }
+}
+
+// What the fast step must never vouch for: a coefficient or a state that is no finite
+// value (no run has one, but the check holds them off), and a harvest taken as +0 whose
+// bits are any other.
+TEST(FastStep, VouchesForNoStepFromAnInfinityANaNOrAWrongPlusZero) {
+  SetFloatingPointEnvironment();
+  const TCoefficients k{0.5, 0.25, 0.125, 0.5, 0.25, 0.125};
+  for (const double bad : {INFINITY, -INFINITY, NAN}) {
+    for (int field = 0; field < 8; ++field) {
+      TCoefficients with_bad = k;
+      TPopulation p{0.5, 0.25};
+      double* const slots[] = {&with_bad.A, &with_bad.B, &with_bad.C, &with_bad.D,
+                               &with_bad.F, &with_bad.G, &p.X,        &p.Y};
+      *slots[field] = bad;
+      TLoopStep<soft::TLoopArithmetic> f(with_bad);
+      soft::TUnpacked x = f.Load(p.X), y = f.Load(p.Y);
+      f.StartStep();
+      Update<TRecurrence::PreyPredator>(f, x, y, p);
+      EXPECT_FALSE(f.Good()) << field << " " << bad;
+    }
+  }
+  for (const double c : {-0.0, 1e-300, 0.125}) {
+    TCoefficients with_c = k;
+    with_c.C = c;
+    TPopulation p{0.5, 0.25};
+    TLoopStep<soft::TLoopArithmetic, true> f(with_c);
+    soft::TUnpacked x = f.Load(p.X), y = f.Load(p.Y);
+    f.StartStep();
+    Update<TRecurrence::LimitedGrowthWithHarvest>(f, x, y, p);
+    EXPECT_FALSE(f.Good()) << c;
   }
 }
 

@@ -1,6 +1,6 @@
-// The hot loop's store and checks against the run's own: StoreDouble (itself held against
-// the exact model) and PointYFails, bit for bit and fault for fault.
-#include "model/store_and_reload.h"
+// The hot loop's store (TLoopArithmetic's) and checks against the run's own: StoreDouble
+// (itself held against the exact model) and PointYFails, bit for bit and fault for fault.
+#include "model/value_limits.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 
 #include "model/plot_mapping.h"
 #include "numeric/exceptions.h"
+#include "numeric/extended/extended.h"
 #include "numeric/fp_environment.h"
 #include "numeric/store_double.h"
 #include "tests/support/extended_testing.h"
@@ -19,6 +20,23 @@ namespace {
 
 std::uint64_t Bits(double v) {
   return __builtin_bit_cast(std::uint64_t, v);
+}
+
+// Between Extended and the loop arithmetic's types.
+TLoopArithmetic::TResult LoopValue(Extended v) {
+#if TALOVIR_EXTENDED_IS_SOFT
+  if (v == 0) return {0, soft::kZeroExponent, soft::SignBitOf(SignBit(v))};
+  return soft::Unpack(v);
+#else
+  return v;
+#endif
+}
+Extended ExtendedOf(TLoopArithmetic::TValue v) {
+#if TALOVIR_EXTENDED_IS_SOFT
+  return soft::Pack(v);
+#else
+  return static_cast<Extended>(v);
+#endif
 }
 
 // m * 2^exponent, exact in the extended format.
@@ -53,11 +71,13 @@ std::vector<Extended> StoreEdges() {
   return values;
 }
 
-TEST(StoreAndReload, RoundsAndOverflowsAsStoreDoubleDoes) {
+TEST(LoopStore, RoundsAndOverflowsAsStoreDoubleDoes) {
   SetFloatingPointEnvironment();
   for (const Extended value : StoreEdges()) {
+    TLoopArithmetic m;
+    m.StartStep();
     double slot = 0;
-    const Extended reloaded = StoreAndReload(value, slot);
+    const Extended reloaded = ExtendedOf(m.Store(LoopValue(value), slot));
     bool raises = false;
     double stored = 0;
     try {
@@ -65,15 +85,18 @@ TEST(StoreAndReload, RoundsAndOverflowsAsStoreDoubleDoes) {
     } catch (const EOverflow&) {
       raises = true;
     }
+    if (!m.Good()) {  // left to the general path: only from 2^1023 up
+      EXPECT_TRUE(Fabs(value) >= Extended{0x1p1023}) << ExtendedText(value);
+      continue;
+    }
     EXPECT_EQ(StoreOverflowed(slot), raises) << ExtendedText(value);
     if (raises) continue;
     EXPECT_EQ(Bits(slot), Bits(stored)) << ExtendedText(value);
-    EXPECT_EQ(Bits(static_cast<double>(reloaded)), Bits(stored));
-    EXPECT_TRUE(reloaded == Extended{stored});
+    EXPECT_EQ(ExtendedBits(reloaded), ExtendedBits(Extended{stored})) << ExtendedText(value);
   }
 }
 
-TEST(StoreAndReload, PlottableBitsAreWherePointYStopsFailing) {
+TEST(LoopStore, PlottableBitsAreWherePointYStopsFailing) {
   // The doubles near 2^63 / 25 are 64 apart; 5764607523034234 * 64 is the last one below it.
   EXPECT_EQ(kPlottableBits, __builtin_bit_cast(std::uint64_t, 5764607523034234.0 * 64));
   const double limit = std::ldexp(1.0, 63) / 25;
