@@ -47,6 +47,13 @@ class ErrorDialogTest : public ShellTest {
     }
     return nullptr;
   }
+  // The active dialog's OK button, or its text, given the focus for keys to go to.
+  static QWidget* FocusOkOrText(QDialog& dialog, bool on_text) {
+    QWidget* target = Button(dialog, QStringLiteral("&OK"));
+    if (on_text) target = dialog.findChild<QTextEdit*>();
+    target->setFocus();
+    return target;
+  }
   // OK left of Cancel on the same row, as they are on the screen.
   static bool OkThenCancelOnOneRow(QDialog& dialog) {
     const QPushButton* ok = Button(dialog, QStringLiteral("&OK"));
@@ -87,9 +94,7 @@ TEST_F(ErrorDialogTest, EnterAnswersOkAndEscapeCancelWhereverTheFocusIs) {
       EXPECT_EQ(ShowAndThen(QStringLiteral("m"),
                             [&](QDialog& dialog) {
                               ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-                              QWidget* target = Button(dialog, QStringLiteral("&OK"));
-                              if (on_text) target = dialog.findChild<QTextEdit*>();
-                              target->setFocus();
+                              QWidget* target = FocusOkOrText(dialog, on_text);
                               QTest::keyClick(target, key);
                               if (dialog.isVisible()) dialog.done(3);
                             }),
@@ -114,9 +119,7 @@ TEST_F(ErrorDialogTest, OAnswersOkAloneOrWithShiftWhereverTheFocusIs) {
                             [&](QDialog& dialog) {
                               // Keys reach the active window only.
                               ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-                              QWidget* target = Button(dialog, QStringLiteral("&OK"));
-                              if (on_text) target = dialog.findChild<QTextEdit*>();
-                              target->setFocus();
+                              QWidget* target = FocusOkOrText(dialog, on_text);
                               QTest::keyClick(target, Qt::Key_C);  // no answer
                               QTest::keyClick(target, Qt::Key_X);
                               EXPECT_TRUE(dialog.isVisible());
