@@ -27,19 +27,26 @@ void LineToPoint(TCanvas& canvas, std::int64_t I, double v) {
 }
 
 const TColor kColors[] = {{128, 128, 128}, {255, 0, 0}, {0, 0, 255}, {0, 128, 0}, {255, 255, 0}};
-}  // namespace
 
-std::string ReferenceCurve(TCanvas& canvas, int curve, const TReferenceStart& s,
-                           const std::function<void(double)>& plotted) {
+// Curve `curve` of the run, telling plotted(v) each value once its point is drawn. (A
+// template, not a std::function: a call through one each step took the loop several times
+// as long.)
+template <class TPlotted>
+std::string TracedCurve(TCanvas& canvas, int curve, const TReferenceStart& s, TPlotted plotted) {
   double X = s.X, Y = s.Y;
   canvas.MoveTo(kPenStart.X, kPenStart.Y);
   canvas.Pen.Color = kColors[curve - 1];
   for (std::int64_t I = 1; I <= s.N; ++I) {  // 64 bits: I <= INT32_MAX always holds
     LineToPoint(canvas, I, curve == 5 ? Y : X);
-    if (plotted) plotted(curve == 5 ? Y : X);
+    plotted(curve == 5 ? Y : X);
     ReferenceStep(curve, s, X, Y);
   }
   return ReferenceResult(curve == 5 ? Y : X);
+}
+}  // namespace
+
+std::string ReferenceCurve(TCanvas& canvas, int curve, const TReferenceStart& s) {
+  return TracedCurve(canvas, curve, s, [](double) {});
 }
 
 void ReferenceStep(int curve, const TReferenceStart& k, double& X, double& Y) {
@@ -65,12 +72,9 @@ std::string ReferenceResult(double v) {
   return FloatToStr(static_cast<Extended>(Round(Extended{v} * 100)) / 100);
 }
 
-void ReferenceRun(TRunWindow& w) {
-  TReferenceValues unused;
-  ReferenceRunWithValues(w, unused);
-}
-
-void ReferenceRunWithValues(TRunWindow& w, TReferenceValues& values) {
+namespace {
+// The run, recording what it plots into `values` where there are any.
+void Run(TRunWindow& w, TReferenceValues* values) {
   TReferenceStart s;
   s.A = Read(w, TField::EditA);
   s.B = Read(w, TField::EditB);
@@ -92,12 +96,25 @@ void ReferenceRunWithValues(TRunWindow& w, TReferenceValues& values) {
   for (int curve = 1; curve <= 5; ++curve) {
     if (curve > 1) s.X = Read(w, TField::EditX);
     if (curve > 3) s.Y = Read(w, TField::EditY);
-    values.Reached = curve;
-    const auto plotted = [&values, curve](double v) {
-      auto& kept = values.Values[static_cast<std::size_t>(curve - 1)];
-      if (kept.size() < values.Kept) kept.push_back(v);
-      ++values.Plotted[static_cast<std::size_t>(curve - 1)];
-    };
-    w.SetCaption(labels[curve - 1], ReferenceCurve(canvas, curve, s, plotted));
+    if (values == nullptr) {
+      w.SetCaption(labels[curve - 1], ReferenceCurve(canvas, curve, s));
+      continue;
+    }
+    values->Reached = curve;
+    auto& kept = values->Values[static_cast<std::size_t>(curve - 1)];
+    auto& count = values->Plotted[static_cast<std::size_t>(curve - 1)];
+    w.SetCaption(labels[curve - 1], TracedCurve(canvas, curve, s, [&](double v) {
+                   if (kept.size() < values->Kept) kept.push_back(v);
+                   ++count;
+                 }));
   }
+}
+}  // namespace
+
+void ReferenceRun(TRunWindow& w) {
+  Run(w, nullptr);
+}
+
+void ReferenceRunWithValues(TRunWindow& w, TReferenceValues& values) {
+  Run(w, &values);
 }

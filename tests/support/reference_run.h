@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,9 +32,7 @@ struct TReferenceStart {
 
 // Curve 1 to 5 of the run on its own: moves the pen to (0, 250), sets its colour, draws its
 // N points and returns its result text; a fault raises as in the run.
-// `plotted` is told each value once its point is drawn.
-std::string ReferenceCurve(TCanvas& canvas, int curve, const TReferenceStart& start,
-                           const std::function<void(double)>& plotted = nullptr);
+std::string ReferenceCurve(TCanvas& canvas, int curve, const TReferenceStart& start);
 
 // One update of curve 1 to 5, transcribed from the model's formulas: X, and for the
 // prey-predator curves Y too, stored through StoreDouble.
