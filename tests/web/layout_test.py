@@ -216,8 +216,9 @@ class AuditTest(LayoutCase):
         self.assertEqual(self.driver.execute_script(
             "return [...document.querySelectorAll('h1')].map((h) => h.textContent)"),
             ['Таловир'])
-        for id in ('ErrorDialog', 'Ended', 'RunStatus'):
-            self.assertEqual(self.attribute(id, 'lang'), 'en', id + ' is in English')
+        self.assertEqual(self.attribute('ErrorDialog', 'lang'), 'en', 'the report is in English')
+        for id in ('Ended', 'StartAgainNotice', 'LinkNotice', 'Starting', 'RunStatus'):
+            self.assertIsNone(self.attribute(id, 'lang'), id + " is in the page's Russian")
         self.assertIn(self.element('Image1').aria_role, ('img', 'image'))
         self.assertEqual(self.element('Image1').accessible_name,
                          'График: пусто, расчёта ещё не было')
@@ -305,7 +306,7 @@ class ProgressWordsTest(LayoutCase):
         self.driver.execute_script(WATCH_THE_WORDS)
         self.element('Button1').click()
         self.wait_until(lambda: self.driver.execute_script(
-            'return window.words.some((w) => w[0].includes("left"))'), 'the time left shows')
+            'return window.words.some((w) => w[0].includes("осталось"))'), 'the time left shows')
         self.browser.size(390, 844, 3, mobile=True)
         time.sleep(0.3)
         self.browser.size(844, 390, 3, mobile=True)
@@ -314,7 +315,7 @@ class ProgressWordsTest(LayoutCase):
         words = self.driver.execute_script('return window.words')
         self.assertTrue(words)
         for valuetext, shown, visible in words:
-            self.assertRegex(valuetext, r'^\d{1,2} %(, about (\d+ min )?\d+ s left)?$')
+            self.assertRegex(valuetext, r'^\d{1,2} %(, осталось около (\d+ мин )?\d+ с)?$')
             self.assertEqual(shown, valuetext, 'the same words on the screen')
             self.assertTrue(visible)
         self.assertOutcome(reference_outcomes([fields])[0], 'turned during the run')
@@ -336,7 +337,10 @@ class StartFailureTest(unittest.TestCase):
                                 'the page says it could not start', 20)
                 self.assertFalse(page.element('Starting').get_property('hidden'))
                 self.assertTrue(page.element('Starting').text.startswith(
-                    'talovir could not start in this browser: '), page.element('Starting').text)
+                    'Таловир не запускается в этом браузере: '), page.element('Starting').text)
+                self.assertEqual(page.driver.execute_script(
+                    "return document.querySelector('#Starting [lang=en]').textContent"),
+                    page.element('Starting').text.split(': ', 1)[1], "the browser's own words")
             finally:
                 browser.quit()
                 server.stop()

@@ -52,7 +52,9 @@ class WindowTest(PageCase):
                     'return document.getElementById(arguments[0]).textContent', name)
                 if row['kind'] == 'edit':
                     self.assertEqual(element.get_property('value'), '')
-                    self.assertEqual(element.accessible_name, row['accessible'])
+                    # Its own name first, then what it holds (words_test.py has the words).
+                    self.assertTrue(element.accessible_name.startswith(row['accessible'] + ', '),
+                                    element.accessible_name)
                 elif name in RESULTS:
                     self.assertEqual(element.get_attribute('aria-live'), 'polite',
                                      'a screen reader reads the result')

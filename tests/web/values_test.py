@@ -190,8 +190,8 @@ class ValuesTest(ValuesChecks, PageCase):
         for c, text in enumerate(head[1:]):
             self.assertIn(f'{HEADINGS[c]}, {VALUES[c]}', text)
             self.assertIn(COLORS[c], text)
-        self.assertIn('X ← A·X', head[1])
-        self.assertIn('X ← (A − X·B)·X − C', head[3])
+        self.assertIn('X ← a·X', head[1])
+        self.assertIn('X ← (a − b·X)·X − c', head[3])
 
     def test_chosen_faulting_and_random_runs_match_the_reference(self):
         self.check_runs([WORKED_50, POINT_FAULT, WORKED_EXAMPLE, UPDATE_FAULT, RESULT_FAULT]
