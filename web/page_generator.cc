@@ -330,7 +330,9 @@ std::string ValuesMarkup() {
          "<p id=\"ValuesNote\">Строка i — значение, которое график показывает на шаге i: "
          "строка 1 — это X1 (у хищников Y1), строка i — значение после i − 1 пересчётов. "
          "«Результат» — значение после N пересчётов, как в окне.</p>\n"
-         "<div id=\"ValuesScroll\">\n"
+         // Focusable, so that a keyboard scrolls a table wider than the screen.
+         "<div id=\"ValuesScroll\" tabindex=\"0\" role=\"region\" "
+         "aria-label=\"Таблица значений по шагам\">\n"
          "<table id=\"ValuesTable\" aria-describedby=\"ValuesNote\">\n"
          "<caption id=\"ValuesCaption\">Значения кривых графика по шагам: расчёта ещё не было"
          "</caption>\n"

@@ -66,8 +66,11 @@ class WindowTest(PageCase):
         self.assertEqual(self.driver.execute_script(
             "return [...document.querySelectorAll('#Form1 input, #Form1 button')]"
             ".filter((e) => e.tabIndex >= 0).map((e) => e.id)"), self.tab_order())
+        # None but the values table's scrolling box, in document order, that a keyboard
+        # scrolls.
         self.assertEqual(self.driver.execute_script(
-            "return document.querySelectorAll('[tabindex]:not([tabindex=\"-1\"])').length"), 0,
+            "return [...document.querySelectorAll('[tabindex]:not([tabindex=\"-1\"])')]"
+            ".map((e) => [e.id, e.getAttribute('tabindex')])"), [['ValuesScroll', '0']],
             'no positive tab index anywhere')
         scroll = self.driver.execute_script(
             'const e = document.documentElement;'

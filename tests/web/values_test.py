@@ -222,10 +222,14 @@ class ValuesTest(ValuesChecks, PageCase):
         self.keys(Keys.ENTER)
         self.assertTrue(self.read_table()['open'], 'Enter opens it')
         walk = []
-        for _ in range(4):
+        for _ in range(5):
             self.keys(Keys.TAB)
             walk.append(self.active_id())
-        self.assertEqual(walk, ['ValuesCopy', 'ValuesDownload', 'EditA', 'EditB'])
+        self.assertEqual(walk, ['ValuesCopy', 'ValuesDownload', 'ValuesScroll', 'EditA', 'EditB'],
+                         'open: its buttons and the table that the keyboard scrolls')
+        for expected in ['EditA', 'ValuesScroll', 'ValuesDownload']:
+            self.chord(Keys.SHIFT, Keys.TAB)
+            self.assertEqual(self.active_id(), expected)
 
     def test_copy_puts_the_shown_table_on_the_clipboard(self):
         self.driver.execute_cdp_cmd('Browser.grantPermissions', {

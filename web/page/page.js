@@ -326,7 +326,16 @@ async function Button1Click() {
   if (ended) return;
   showOutcome(outcome);
   setBusy(false);
+  showPlot();
   if (outcome.fault !== null) await reportError(outcome.fault);
+}
+
+// In one column on a small screen the plot may lie wholly outside the view after a run
+// (below the button that started it): it is brought in, the focus left where it was.
+function showPlot() {
+  const plot = image.getBoundingClientRect();
+  if (plot.bottom > 0 && plot.top < window.innerHeight) return;
+  image.scrollIntoView({ block: 'nearest', inline: 'nearest' });
 }
 
 button.addEventListener('click', Button1Click);
