@@ -31,6 +31,7 @@ namespace {
 constexpr std::string_view kCaptionMark = "{{Form1.Caption}}";
 constexpr std::string_view kControlsMark = "{{Form1.Controls}}";
 constexpr std::string_view kValuesMark = "{{Values.Section}}";
+constexpr std::string_view kLegendMark = "{{Plot.Legend}}";
 
 // How the table of values names a curve beside its model's heading: its colour in words, so
 // that the swatch is not the only sign of it, and its update as the curve table writes it.
@@ -347,6 +348,38 @@ std::string ValuesMarkup() {
          "</section>";
 }
 
+// The plot's legend, below the window and so outside its box: each curve's swatch, model
+// and colour in words, in drawing order. Always shown, whether the values are open or not.
+std::string LegendMarkup() {
+  std::string items;
+  for (std::size_t c = 0; c < kCurves.size(); ++c) {
+    const TCurve& curve = kCurves[c];
+    items += "\n  <li class=\"legend-item\"><span class=\"legend-swatch curve-" +
+             std::to_string(c + 1) + "\" aria-hidden=\"true\"></span>" +
+             Escaped(CurveHeading(curve)) + ", " + (curve.Plotted == TPlotted::X ? "X" : "Y") +
+             " — " + Escaped(Lookup(kColorWords, curve.Color)) + "</li>";
+  }
+  return "<section id=\"Legend\" aria-labelledby=\"LegendTitle\">\n"
+         "<h2 id=\"LegendTitle\">Кривые графика</h2>\n"
+         "<ul id=\"LegendItems\">" +
+         items +
+         "\n</ul>\n"
+         "</section>";
+}
+
+// The legend's swatches: the pen's colour as a border, which paper keeps where it drops
+// backgrounds.
+std::string LegendStyle() {
+  std::string style = "\n/* The legend's swatches, in the curves' colours. */\n";
+  for (std::size_t c = 0; c < kCurves.size(); ++c) {
+    const TColor& color = kCurves[c].Color;
+    style += ".legend-swatch.curve-" + std::to_string(c + 1) + " { border-color: rgb(" +
+             std::to_string(color.R) + " " + std::to_string(color.G) + " " +
+             std::to_string(color.B) + "); }\n";
+  }
+  return style;
+}
+
 // Each curve's swatch in its pen's colour.
 std::string ValuesStyle() {
   std::string style = "\n/* The swatches of the table of values, in the curves' colours. */\n";
@@ -447,8 +480,9 @@ int main(int argc, char** argv) {
     Replace(html, kCaptionMark, Escaped(kForm1Caption));
     Replace(html, kControlsMark, FormMarkup());
     Replace(html, kValuesMark, ValuesMarkup());
+    Replace(html, kLegendMark, LegendMarkup());
     Write(argv[2], html);
-    Write(argv[3], FormStyle() + ValuesStyle());
+    Write(argv[3], FormStyle() + ValuesStyle() + LegendStyle());
     Write(argv[4], Constants());
     return 0;
   } catch (const std::exception& e) {
