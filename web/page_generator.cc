@@ -335,8 +335,10 @@ std::string ValuesMarkup() {
          "<div id=\"ValuesScroll\" tabindex=\"0\" role=\"region\" "
          "aria-label=\"Таблица значений по шагам\">\n"
          "<table id=\"ValuesTable\" aria-describedby=\"ValuesNote\">\n"
-         "<caption id=\"ValuesCaption\">Значения кривых графика по шагам: расчёта ещё не было"
-         "</caption>\n"
+         // The caption's words in a box of their own, which stays in view on a phone as the
+         // table scrolls sideways under it.
+         "<caption><span id=\"ValuesCaption\">Значения кривых графика по шагам: расчёта ещё не "
+         "было</span></caption>\n"
          "<thead>" +
          head +
          "</thead>\n"

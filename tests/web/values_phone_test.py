@@ -26,6 +26,7 @@ return {
   scrollLeft: scroll.scrollLeft, scrollTop: scroll.scrollTop,
   wide: scroll.scrollWidth > scroll.clientWidth,
   tall: scroll.scrollHeight > scroll.clientHeight,
+  caption: rect(document.getElementById('ValuesCaption')),
   steps: [...document.querySelectorAll('#ValuesBody th')].map(rect),
   head: [...document.querySelectorAll('#ValuesTable thead th')].map(rect),
   corner: document.elementFromPoint(
@@ -126,6 +127,20 @@ class ValuesPhoneTest(TableBoxChecks, LayoutCase):
         self.phone()
         self.run_worked_50()
         self.assertStepsAndHeaderStay('320 x 568')
+
+    def test_the_caption_is_read_whole_on_a_phone(self):
+        self.phone()
+        self.run_worked_50()
+        self.driver.execute_script("document.getElementById('ValuesScroll').scrollIntoView()")
+        for left in (0, 120, 10000):
+            self.driver.execute_script(
+                'document.getElementById("ValuesScroll").scrollLeft = arguments[0]', left)
+            box = self.table_box()
+            what = f'scrolled {box["scrollLeft"]} pixels'
+            self.assertAlmostEqual(box['caption']['left'], box['inner']['left'], delta=1,
+                                   msg=what + ': the caption at the left edge')
+            self.assertLessEqual(box['caption']['right'], box['box']['right'] + 0.5,
+                                 what + ': its lines within the box')
 
     def tap(self, id):
         """A tap where the control stands now, the page not scrolled for it."""
