@@ -182,6 +182,9 @@ class NarrowTest(LayoutCase):
     def test_a_600_by_400_window_has_no_needless_scroll_bars(self):
         self.browser.size(600, 400)
         self.open()
+        # The starting notice below the window goes once the page has started.
+        self.wait_until(lambda: self.driver.execute_script(
+            "return document.getElementById('Starting').hidden"), 'the page started')
         m = self.measure()
         self.assertEqual(m['scrollWidth'], m['clientWidth'], 'no sideways scroll bar')
         self.assertGreater(m['scrollHeight'], m['clientHeight'], 'the column is taller')
