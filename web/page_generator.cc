@@ -31,6 +31,7 @@ namespace {
 constexpr std::string_view kCaptionMark = "{{Form1.Caption}}";
 constexpr std::string_view kControlsMark = "{{Form1.Controls}}";
 constexpr std::string_view kValuesMark = "{{Values.Section}}";
+constexpr std::string_view kLegendMark = "{{Plot.Legend}}";
 
 // How the table of values names a curve beside its model's heading: its colour in words, so
 // that the swatch is not the only sign of it, and its update as the curve table writes it.
@@ -38,11 +39,31 @@ constexpr std::pair<TColor, std::string_view> kColorWords[] = {
     {clGray, "серая линия"},    {clRed, "красная линия"},   {clBlue, "синяя линия"},
     {clGreen, "зелёная линия"}, {clYellow, "жёлтая линия"},
 };
-constexpr std::pair<TRecurrence, std::string_view> kUpdateTexts[] = {
-    {TRecurrence::UnboundedGrowth, "X ← A·X"},
-    {TRecurrence::LimitedGrowth, "X ← (A − X·B)·X"},
-    {TRecurrence::LimitedGrowthWithHarvest, "X ← (A − X·B)·X − C"},
-    {TRecurrence::PreyPredator, "X′ ← ((A − X·B)·X − C) − (X·F)·Y, Y ← (X′·G)·Y + Y·D"},
+// Each update in the window's letters, its products read from left to right as the run
+// evaluates them; the predators' update takes the prey's new value.
+struct TUpdateText {
+  TRecurrence Recurrence;
+  TPlotted Plotted;
+  std::string_view Text;
+};
+constexpr TUpdateText kUpdateTexts[] = {
+    {TRecurrence::UnboundedGrowth, TPlotted::X, "X ← a·X"},
+    {TRecurrence::LimitedGrowth, TPlotted::X, "X ← (a − b·X)·X"},
+    {TRecurrence::LimitedGrowthWithHarvest, TPlotted::X, "X ← (a − b·X)·X − c"},
+    {TRecurrence::PreyPredator, TPlotted::X, "X ← (a − b·X)·X − c − f·X·Y"},
+    {TRecurrence::PreyPredator, TPlotted::Y, "Y ← g·(новый X)·Y + d·Y"},
+};
+// What each field holds, for its accessible name after its own ("a, коэффициент роста").
+constexpr std::pair<TField, std::string_view> kFieldWords[] = {
+    {TField::EditA, "коэффициент роста"},
+    {TField::EditB, "коэффициент скученности"},
+    {TField::EditC, "отлов за шаг"},
+    {TField::EditD, "выживаемость хищников"},
+    {TField::EditF, "поедание жертв одним хищником"},
+    {TField::EditG, "прирост хищников на одну жертву"},
+    {TField::EditX, "начальная численность популяции (в последней модели — жертв)"},
+    {TField::EditY, "начальная численность хищников"},
+    {TField::EditN, "число шагов, целое"},
 };
 // The steps whose points lie on the plot, from x = 0 to its right edge: the table's rows.
 constexpr int kShownSteps = kPlotWidth / kPixelsPerStep + 1;
@@ -99,6 +120,21 @@ std::string ResultAttributes(const TControlRow& row, TResultLabel label) {
          Escaped(CaptionOfResultLabel(label)) + "\"";
 }
 
+template <class TKey, std::size_t Size>
+std::string_view Lookup(const std::pair<TKey, std::string_view> (&table)[Size], TKey key) {
+  for (const auto& [k, text] : table) {
+    if (k == key) return text;
+  }
+  throw std::logic_error("a control or curve has no words of its own");
+}
+
+// A field's accessible name: its own name, then what it holds.
+std::string FieldName(const TControlRow& row) {
+  const auto field = FieldOfControl(row.Name);
+  if (!field) throw std::logic_error(std::string(row.Name) + " is no field of the run");
+  return std::string(row.AccessibleName) + ", " + std::string(Lookup(kFieldWords, *field));
+}
+
 std::string ControlMarkup(const TControlRow& row) {
   const std::string id = "id=\"" + Escaped(row.Name) + "\"";
   const std::string text = Escaped(row.Text);
@@ -112,7 +148,7 @@ std::string ControlMarkup(const TControlRow& row) {
     case TControlKind::Edit:
       // The full keyboard: a number may hold an exponent, a sign, "$" or "0x".
       return "<input " + id + " type=\"text\" inputmode=\"text\" aria-label=\"" +
-             Escaped(row.AccessibleName) + "\"" + (row.TabOrder == 0 ? " autofocus" : "") +
+             Escaped(FieldName(row)) + "\"" + (row.TabOrder == 0 ? " autofocus" : "") +
              " autocomplete=\"off\" autocapitalize=\"off\" spellcheck=\"false\">";
     case TControlKind::Button:
       return "<button " + id + " type=\"button\">" + text + "</button>";
@@ -242,12 +278,11 @@ std::string FormStyle() {
   return style + "}\n";
 }
 
-template <class TKey, std::size_t Size>
-std::string_view Lookup(const std::pair<TKey, std::string_view> (&table)[Size], TKey key) {
-  for (const auto& [k, text] : table) {
-    if (k == key) return text;
+std::string_view UpdateText(const TCurve& curve) {
+  for (const TUpdateText& row : kUpdateTexts) {
+    if (row.Recurrence == curve.Recurrence && row.Plotted == curve.Plotted) return row.Text;
   }
-  throw std::logic_error("a curve has no words in the table of values");
+  throw std::logic_error("a curve has no update in the table of values");
 }
 
 // The heading of the curve's model as its label reads, its spaces run together.
@@ -276,7 +311,7 @@ std::string ValuesMarkup() {
     const std::string n = std::to_string(c + 1);
     const std::string heading = Escaped(CurveHeading(curve));
     const std::string color = Escaped(Lookup(kColorWords, curve.Color));
-    const std::string update = Escaped(Lookup(kUpdateTexts, curve.Recurrence));
+    const std::string update = Escaped(UpdateText(curve));
     const std::string value = curve.Plotted == TPlotted::X ? "X" : "Y";
     head += "\n  <th scope=\"col\" data-heading=\"" + heading + "\" data-color=\"" + color +
             "\" data-value=\"" + value + "\" data-update=\"" + update +
@@ -293,10 +328,17 @@ std::string ValuesMarkup() {
          "<button id=\"ValuesCopy\" type=\"button\">Копировать</button>"
          "<button id=\"ValuesDownload\" type=\"button\">Скачать CSV</button>"
          "<span id=\"ValuesDone\" role=\"status\"></span></div>\n"
-         "<div id=\"ValuesScroll\">\n"
-         "<table id=\"ValuesTable\">\n"
-         "<caption id=\"ValuesCaption\">Значения кривых графика по шагам: расчёта ещё не было"
-         "</caption>\n"
+         "<p id=\"ValuesNote\">Строка i — значение, которое график показывает на шаге i: "
+         "строка 1 — это X1 (у хищников Y1), строка i — значение после i − 1 пересчётов. "
+         "«Результат» — значение после N пересчётов, как в окне.</p>\n"
+         // Focusable, so that a keyboard scrolls a table wider than the screen.
+         "<div id=\"ValuesScroll\" tabindex=\"0\" role=\"region\" "
+         "aria-label=\"Таблица значений по шагам\">\n"
+         "<table id=\"ValuesTable\" aria-describedby=\"ValuesNote\">\n"
+         // The caption's words in a box of their own, which stays in view on a phone as the
+         // table scrolls sideways under it.
+         "<caption><span id=\"ValuesCaption\">Значения кривых графика по шагам: расчёта ещё не "
+         "было</span></caption>\n"
          "<thead>" +
          head +
          "</thead>\n"
@@ -306,6 +348,38 @@ std::string ValuesMarkup() {
          "<p id=\"ValuesFault\" hidden></p>\n"
          "</details>\n"
          "</section>";
+}
+
+// The plot's legend, below the window and so outside its box: each curve's swatch, model
+// and colour in words, in drawing order. Always shown, whether the values are open or not.
+std::string LegendMarkup() {
+  std::string items;
+  for (std::size_t c = 0; c < kCurves.size(); ++c) {
+    const TCurve& curve = kCurves[c];
+    items += "\n  <li class=\"legend-item\"><span class=\"legend-swatch curve-" +
+             std::to_string(c + 1) + "\" aria-hidden=\"true\"></span>" +
+             Escaped(CurveHeading(curve)) + ", " + (curve.Plotted == TPlotted::X ? "X" : "Y") +
+             " — " + Escaped(Lookup(kColorWords, curve.Color)) + "</li>";
+  }
+  return "<section id=\"Legend\" aria-labelledby=\"LegendTitle\">\n"
+         "<h2 id=\"LegendTitle\">Кривые графика</h2>\n"
+         "<ul id=\"LegendItems\">" +
+         items +
+         "\n</ul>\n"
+         "</section>";
+}
+
+// The legend's swatches: the pen's colour as a border, which paper keeps where it drops
+// backgrounds.
+std::string LegendStyle() {
+  std::string style = "\n/* The legend's swatches, in the curves' colours. */\n";
+  for (std::size_t c = 0; c < kCurves.size(); ++c) {
+    const TColor& color = kCurves[c].Color;
+    style += ".legend-swatch.curve-" + std::to_string(c + 1) + " { border-color: rgb(" +
+             std::to_string(color.R) + " " + std::to_string(color.G) + " " +
+             std::to_string(color.B) + "); }\n";
+  }
+  return style;
 }
 
 // Each curve's swatch in its pen's colour.
@@ -378,10 +452,13 @@ std::string Constants() {
   return module + TabWalk();
 }
 
+// Every place of the mark, which the template has at least once.
 void Replace(std::string& text, std::string_view mark, const std::string& by) {
-  const std::size_t at = text.find(mark);
+  std::size_t at = text.find(mark);
   if (at == std::string::npos) throw std::runtime_error("the template lacks " + std::string(mark));
-  text.replace(at, mark.size(), by);
+  for (; at != std::string::npos; at = text.find(mark, at + by.size())) {
+    text.replace(at, mark.size(), by);
+  }
 }
 
 void Write(const char* path, const std::string& text) {
@@ -405,8 +482,9 @@ int main(int argc, char** argv) {
     Replace(html, kCaptionMark, Escaped(kForm1Caption));
     Replace(html, kControlsMark, FormMarkup());
     Replace(html, kValuesMark, ValuesMarkup());
+    Replace(html, kLegendMark, LegendMarkup());
     Write(argv[2], html);
-    Write(argv[3], FormStyle() + ValuesStyle());
+    Write(argv[3], FormStyle() + ValuesStyle() + LegendStyle());
     Write(argv[4], Constants());
     return 0;
   } catch (const std::exception& e) {

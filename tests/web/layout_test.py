@@ -182,6 +182,9 @@ class NarrowTest(LayoutCase):
     def test_a_600_by_400_window_has_no_needless_scroll_bars(self):
         self.browser.size(600, 400)
         self.open()
+        # The starting notice below the window goes once the page has started.
+        self.wait_until(lambda: self.driver.execute_script(
+            "return document.getElementById('Starting').hidden"), 'the page started')
         m = self.measure()
         self.assertEqual(m['scrollWidth'], m['clientWidth'], 'no sideways scroll bar')
         self.assertGreater(m['scrollHeight'], m['clientHeight'], 'the column is taller')
@@ -216,8 +219,9 @@ class AuditTest(LayoutCase):
         self.assertEqual(self.driver.execute_script(
             "return [...document.querySelectorAll('h1')].map((h) => h.textContent)"),
             ['Таловир'])
-        for id in ('ErrorDialog', 'Ended', 'RunStatus'):
-            self.assertEqual(self.attribute(id, 'lang'), 'en', id + ' is in English')
+        self.assertEqual(self.attribute('ErrorDialog', 'lang'), 'en', 'the report is in English')
+        for id in ('Ended', 'StartAgainNotice', 'LinkNotice', 'Starting', 'RunStatus'):
+            self.assertIsNone(self.attribute(id, 'lang'), id + " is in the page's Russian")
         self.assertIn(self.element('Image1').aria_role, ('img', 'image'))
         self.assertEqual(self.element('Image1').accessible_name,
                          'График: пусто, расчёта ещё не было')
@@ -305,7 +309,7 @@ class ProgressWordsTest(LayoutCase):
         self.driver.execute_script(WATCH_THE_WORDS)
         self.element('Button1').click()
         self.wait_until(lambda: self.driver.execute_script(
-            'return window.words.some((w) => w[0].includes("left"))'), 'the time left shows')
+            'return window.words.some((w) => w[0].includes("осталось"))'), 'the time left shows')
         self.browser.size(390, 844, 3, mobile=True)
         time.sleep(0.3)
         self.browser.size(844, 390, 3, mobile=True)
@@ -314,7 +318,7 @@ class ProgressWordsTest(LayoutCase):
         words = self.driver.execute_script('return window.words')
         self.assertTrue(words)
         for valuetext, shown, visible in words:
-            self.assertRegex(valuetext, r'^\d{1,2} %(, about (\d+ min )?\d+ s left)?$')
+            self.assertRegex(valuetext, r'^\d{1,2} %(, осталось около (\d+ мин )?\d+ с)?$')
             self.assertEqual(shown, valuetext, 'the same words on the screen')
             self.assertTrue(visible)
         self.assertOutcome(reference_outcomes([fields])[0], 'turned during the run')
@@ -336,7 +340,10 @@ class StartFailureTest(unittest.TestCase):
                                 'the page says it could not start', 20)
                 self.assertFalse(page.element('Starting').get_property('hidden'))
                 self.assertTrue(page.element('Starting').text.startswith(
-                    'talovir could not start in this browser: '), page.element('Starting').text)
+                    'Таловир не запускается в этом браузере: '), page.element('Starting').text)
+                self.assertEqual(page.driver.execute_script(
+                    "return document.querySelector('#Starting [lang=en]').textContent"),
+                    page.element('Starting').text.split(': ', 1)[1], "the browser's own words")
             finally:
                 browser.quit()
                 server.stop()

@@ -46,7 +46,7 @@ OVERFLOW = ['1e300', '0', '0', '0', '0', '0', '1e10', '1', '3']
 WORST_CASE = ['0.99999999', '1', '0', '0.5', '0.1', '0.2', '0.3', '0.5']
 PLOT_WIDTH, PLOT_HEIGHT = 500, 300
 DIALOG_TAIL = '\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.'
-ENDED_TEXT = 'talovir has ended. Reload the page to start it again.'
+ENDED_TEXT = 'Программа завершила работу. Чтобы запустить её снова, перезагрузите страницу.'
 # What the browser's language gives, by the languages' own conventions.
 SEPARATORS = {'en': ('.', ','), 'de': (',', '.'), 'ru': (',', '\u00a0')}
 

@@ -52,7 +52,9 @@ class WindowTest(PageCase):
                     'return document.getElementById(arguments[0]).textContent', name)
                 if row['kind'] == 'edit':
                     self.assertEqual(element.get_property('value'), '')
-                    self.assertEqual(element.accessible_name, row['accessible'])
+                    # Its own name first, then what it holds (words_test.py has the words).
+                    self.assertTrue(element.accessible_name.startswith(row['accessible'] + ', '),
+                                    element.accessible_name)
                 elif name in RESULTS:
                     self.assertEqual(element.get_attribute('aria-live'), 'polite',
                                      'a screen reader reads the result')
@@ -64,8 +66,11 @@ class WindowTest(PageCase):
         self.assertEqual(self.driver.execute_script(
             "return [...document.querySelectorAll('#Form1 input, #Form1 button')]"
             ".filter((e) => e.tabIndex >= 0).map((e) => e.id)"), self.tab_order())
+        # None but the values table's scrolling box, in document order, that a keyboard
+        # scrolls.
         self.assertEqual(self.driver.execute_script(
-            "return document.querySelectorAll('[tabindex]:not([tabindex=\"-1\"])').length"), 0,
+            "return [...document.querySelectorAll('[tabindex]:not([tabindex=\"-1\"])')]"
+            ".map((e) => [e.id, e.getAttribute('tabindex')])"), [['ValuesScroll', '0']],
             'no positive tab index anywhere')
         scroll = self.driver.execute_script(
             'const e = document.documentElement;'

@@ -228,7 +228,7 @@ class ShareTest(LayoutCase, LinkCase):
                 notice = self.element('StartAgainNotice')
                 self.assertTrue(notice.is_displayed())
                 self.assertEqual(self.element('StartAgain').text,
-                                 'Start again with the same values')
+                                 'Начать заново с теми же значениями')
                 link = self.element('StartAgain').get_property('href')
                 self.assertEqual(urllib.parse.urlsplit(link).fragment,
                                  form_encoded(zip(KEYS, texts)))

@@ -190,8 +190,8 @@ class ValuesTest(ValuesChecks, PageCase):
         for c, text in enumerate(head[1:]):
             self.assertIn(f'{HEADINGS[c]}, {VALUES[c]}', text)
             self.assertIn(COLORS[c], text)
-        self.assertIn('X ← A·X', head[1])
-        self.assertIn('X ← (A − X·B)·X − C', head[3])
+        self.assertIn('X ← a·X', head[1])
+        self.assertIn('X ← (a − b·X)·X − c', head[3])
 
     def test_chosen_faulting_and_random_runs_match_the_reference(self):
         self.check_runs([WORKED_50, POINT_FAULT, WORKED_EXAMPLE, UPDATE_FAULT, RESULT_FAULT]
@@ -222,10 +222,14 @@ class ValuesTest(ValuesChecks, PageCase):
         self.keys(Keys.ENTER)
         self.assertTrue(self.read_table()['open'], 'Enter opens it')
         walk = []
-        for _ in range(4):
+        for _ in range(5):
             self.keys(Keys.TAB)
             walk.append(self.active_id())
-        self.assertEqual(walk, ['ValuesCopy', 'ValuesDownload', 'EditA', 'EditB'])
+        self.assertEqual(walk, ['ValuesCopy', 'ValuesDownload', 'ValuesScroll', 'EditA', 'EditB'],
+                         'open: its buttons and the table that the keyboard scrolls')
+        for expected in ['EditA', 'ValuesScroll', 'ValuesDownload']:
+            self.chord(Keys.SHIFT, Keys.TAB)
+            self.assertEqual(self.active_id(), expected)
 
     def test_copy_puts_the_shown_table_on_the_clipboard(self):
         self.driver.execute_cdp_cmd('Browser.grantPermissions', {

@@ -40,8 +40,10 @@ let busy = false;
 
 // Whatever stops the page while it starts is said in the page.
 function startFailed(error) {
-  startingNotice.textContent =
-    `talovir could not start in this browser: ${error?.message ?? String(error)}`;
+  const reason = document.createElement('span');
+  reason.lang = 'en';
+  reason.textContent = error?.message ?? String(error);
+  startingNotice.replaceChildren(`${document.title} не запускается в этом браузере: `, reason);
   startingNotice.setAttribute('role', 'alert');
   startingNotice.hidden = false;
 }
@@ -223,6 +225,7 @@ function end() {
   endedNotice.hidden = false;
   startAgain.href = linkToThisCase();
   startAgainNotice.hidden = false;
+  endedNotice.focus();  // the window's focus went with the window
 }
 
 // While a run is in the workers the window takes no input; focus comes back where it was.
@@ -244,15 +247,15 @@ function setBusy(on) {
   }
 }
 
-// "42 %, about 1 min 5 s left": the time left from the rate so far.
+// "42 %, осталось около 1 мин 5 с": the time left from the rate so far.
 function progressWords(share) {
   const percent = `${Math.floor(share * 100)} %`;
   const elapsed = (performance.now() - runStarted) / 1000;
   if (share <= 0 || elapsed < 0.25) return percent;  // too soon for a rate
   const left = Math.max(1, Math.ceil(elapsed * (1 - share) / share));
   const minutes = Math.floor(left / 60);
-  const time = minutes > 0 ? `${minutes} min ${left % 60} s` : `${left} s`;
-  return `${percent}, about ${time} left`;
+  const time = minutes > 0 ? `${minutes} мин ${left % 60} с` : `${left} с`;
+  return `${percent}, осталось около ${time}`;
 }
 
 // The bar and its words stand over the middle of the plot, wherever the plot is.
@@ -284,12 +287,14 @@ function runInWorkers() {
 }
 
 // What a screen reader says of each result and of the plot: the result with its model's
-// heading and caption ("Неграниченный рост, Xn= 16"), and the plot with all five.
+// heading and caption ("Неграниченный рост, Xn= 16"), and the plot with all five. A label
+// that no run wrote yet shows its own name, as in the window; it is read as no result.
 let hasPicture = false;
 function nameResults() {
   const text = (id) => document.getElementById(id).textContent.trim().replace(/\s+/g, ' ');
   const names = results.map((label) => {
-    const name = `${text(label.dataset.heading)}, ${text(label.dataset.caption)} ${label.textContent}`;
+    const value = label.textContent === label.id ? 'нет результата' : label.textContent;
+    const name = `${text(label.dataset.heading)}, ${text(label.dataset.caption)} ${value}`;
     label.setAttribute('aria-label', name);
     return name;
   });
@@ -321,7 +326,16 @@ async function Button1Click() {
   if (ended) return;
   showOutcome(outcome);
   setBusy(false);
+  showPlot();
   if (outcome.fault !== null) await reportError(outcome.fault);
+}
+
+// In one column on a small screen the plot may lie wholly outside the view after a run
+// (below the button that started it): it is brought in, the focus left where it was.
+function showPlot() {
+  const plot = image.getBoundingClientRect();
+  if (plot.bottom > 0 && plot.top < window.innerHeight) return;
+  image.scrollIntoView({ block: 'nearest', inline: 'nearest' });
 }
 
 button.addEventListener('click', Button1Click);

@@ -40,6 +40,7 @@ export function createValuesTable({ decimal }) {
   const done = document.getElementById('ValuesDone');
   const copyButton = document.getElementById('ValuesCopy');
   const downloadButton = document.getElementById('ValuesDownload');
+  const scroll = document.getElementById('ValuesScroll');
   const columns = [...document.querySelectorAll('#ValuesTable thead th[data-heading]')]
     .map(({ dataset }) => dataset);
   // The last run's values: the table's rows as text, and the doubles for the CSV.
@@ -143,11 +144,11 @@ export function createValuesTable({ decimal }) {
     done.textContent = 'Файл talovir-values.csv сохранён';
   });
 
-  // The section's tab stops after the window's, in document order: the buttons only while
-  // it is open.
+  // The section's tab stops after the window's, in document order: the buttons and the
+  // table's scrolling box (arrow keys scroll it) only while it is open.
   function tabStops() {
     const summary = details.querySelector('summary');
-    return details.open ? [summary, copyButton, downloadButton] : [summary];
+    return details.open ? [summary, copyButton, downloadButton, scroll] : [summary];
   }
 
   return { show, tabStops };
