@@ -6,8 +6,7 @@ include(GNUInstallDirs)
 set(resources ${PROJECT_SOURCE_DIR}/resources)
 set(documents ${CMAKE_BINARY_DIR}/documents)
 
-# The metainfo with the release and the licence. The release's date, as the changelog's
-# trailer writes it (RFC 2822, at midnight UTC).
+# The metainfo with the release, the licence and the developer.
 configure_file(${resources}/org.talovir.Talovir.metainfo.xml.in
   ${documents}/org.talovir.Talovir.metainfo.xml @ONLY)
 install(FILES ${documents}/org.talovir.Talovir.metainfo.xml

@@ -20,6 +20,7 @@ usr/share/icons/hicolor/48x48/apps/talovir.png
 usr/share/icons/hicolor/64x64/apps/talovir.png
 usr/share/icons/hicolor/128x128/apps/talovir.png
 usr/share/icons/hicolor/256x256/apps/talovir.png
+usr/share/icons/hicolor/scalable/apps/talovir.svg
 usr/share/doc/talovir/changelog.gz
 usr/share/doc/talovir/copyright
 usr/share/man/man1/talovir.1.gz
