@@ -11,9 +11,6 @@ configure_file(${resources}/org.talovir.Talovir.metainfo.xml.in
   ${documents}/org.talovir.Talovir.metainfo.xml @ONLY)
 install(FILES ${documents}/org.talovir.Talovir.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-execute_process(COMMAND date -u -R -d "${TALOVIR_RELEASE_DATE}"
-  OUTPUT_VARIABLE TALOVIR_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE
-  COMMAND_ERROR_IS_FATAL ANY)
 
 # The machine-readable copyright file (DEP-5): the package carries talovir's own work
 # alone (Qt, the C++ library and the C library are packages it depends on).
@@ -37,11 +34,13 @@ License: ${TALOVIR_LICENSE}
 configure_file(${documents}/copyright.in ${documents}/copyright COPYONLY)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${TALOVIR_LICENSE_FILE})
 
-# The changelog and the manual page, with the version and date of the release, compressed
-# as Debian keeps them (gzip -9, no name or time in the header).
-foreach(page IN ITEMS debian/changelog talovir.1)
-  get_filename_component(name ${page} NAME)
-  configure_file(${resources}/${page}.in ${documents}/${name} @ONLY)
+# The changelog, one entry for each release written out in full (the package test holds its
+# newest one to the project's version and release date), and the manual page with the
+# version and date of the release, compressed as Debian keeps them (gzip -9, no name or time
+# in the header).
+configure_file(${resources}/debian/changelog ${documents}/changelog COPYONLY)
+configure_file(${resources}/talovir.1.in ${documents}/talovir.1 @ONLY)
+foreach(name IN ITEMS changelog talovir.1)
   add_custom_command(OUTPUT ${documents}/${name}.gz
     COMMAND gzip -9 -n -c ${documents}/${name} > ${documents}/${name}.gz
     DEPENDS ${documents}/${name})
