@@ -41,7 +41,7 @@ set(CPACK_PACKAGE_FILE_NAME ${TALOVIR_NAME}-${TALOVIR_VERSION}-win64)
 # The zip unpacks to talovir.exe itself: Windows' "Extract All" already makes the folder.
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/StagingTimes.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/StagingFiles.cmake)
 # The zip packed anew, the same bytes for the same files (cmake/SortedZip.cmake).
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/SortedZip.cmake)
 set(CPACK_TALOVIR_PYTHON ${Python3_EXECUTABLE})
