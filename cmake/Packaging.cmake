@@ -26,9 +26,9 @@ Upstream-Contact: ${TALOVIR_CONTACT}
 
 Files: *
 Copyright: ${copyright_holders}
-License: ${TALOVIR_LICENSE}
+License: ${TALOVIR_LICENSE_DEBIAN}
 
-License: ${TALOVIR_LICENSE}
+License: ${TALOVIR_LICENSE_DEBIAN}
  ${licence}
 ")
 configure_file(${documents}/copyright.in ${documents}/copyright COPYONLY)

@@ -214,7 +214,7 @@ def notices(artifact):
     out = [f"Third-party notices for {held['what']}",
            "",
            "talovir is released under the MIT licence (SPDX-License-Identifier: MIT), in",
-           "the file LICENSE beside this one (LICENSE.txt on Windows).",
+           "the file LICENSE.txt beside this one.",
            "",
            held["intro"],
            "Their terms follow, as Debian's packages of the toolchain state them."]
