@@ -175,7 +175,8 @@ for file in "$setup" "$program_files_unix/uninstall.exe" "$program_files_unix/$n
     fail "pe_checksum.exe cannot read $file"
   [ "$header" != 00000000 ] && [ "$header" = "$computed" ] ||
     fail "$(basename "$file")'s header says checksum $header, Windows computes $computed"
-  x86_64-w64-mingw32-objdump -p "$file" | grep -qw TERMINAL_SERVICE_AWARE ||
+  headers="$(x86_64-w64-mingw32-objdump -p "$file")"
+  grep -qw TERMINAL_SERVICE_AWARE <<<"$headers" ||
     fail "$(basename "$file") is not marked aware of terminal servers"
 done
 # The setup's licence page: the LZMA decompressor's source offer (the Common Public
