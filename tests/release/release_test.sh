@@ -77,6 +77,8 @@ for architecture in amd64 arm64; do
     fail "$architecture: the copyright file does not name the licence Expat, as Debian does"
   wrong="$(dpkg-deb --fsys-tarfile "$package" | tar_modes | wrong_modes ./usr/bin/talovir)"
   wrong+="$(dpkg-deb --ctrl-tarfile "$package" | tar_modes | wrong_modes "")"
+  # The package's own members, debian-binary and the two archives, as dpkg-deb writes them.
+  wrong+="$(ar tv "$package" | awk '$1 != "rw-r--r--" { print $1, $NF }')"
   [ -z "$wrong" ] || fail "$architecture: members whose mode the umask chose: $wrong"
   lintian -I --fail-on error,warning "$package" >"$work/lintian" || {
     cat "$work/lintian" >&2
