@@ -6,15 +6,11 @@ include(GNUInstallDirs)
 set(resources ${PROJECT_SOURCE_DIR}/resources)
 set(documents ${CMAKE_BINARY_DIR}/documents)
 
-# The metainfo with the release and the licence. The release's date, as the changelog's
-# trailer writes it (RFC 2822, at midnight UTC).
+# The metainfo with the release, the licence and the developer.
 configure_file(${resources}/org.talovir.Talovir.metainfo.xml.in
   ${documents}/org.talovir.Talovir.metainfo.xml @ONLY)
 install(FILES ${documents}/org.talovir.Talovir.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-execute_process(COMMAND date -u -R -d "${TALOVIR_RELEASE_DATE}"
-  OUTPUT_VARIABLE TALOVIR_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE
-  COMMAND_ERROR_IS_FATAL ANY)
 
 # The machine-readable copyright file (DEP-5): the package carries talovir's own work
 # alone (Qt, the C++ library and the C library are packages it depends on).
@@ -30,19 +26,21 @@ Upstream-Contact: ${TALOVIR_CONTACT}
 
 Files: *
 Copyright: ${copyright_holders}
-License: ${TALOVIR_LICENSE}
+License: ${TALOVIR_LICENSE_DEBIAN}
 
-License: ${TALOVIR_LICENSE}
+License: ${TALOVIR_LICENSE_DEBIAN}
  ${licence}
 ")
 configure_file(${documents}/copyright.in ${documents}/copyright COPYONLY)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${TALOVIR_LICENSE_FILE})
 
-# The changelog and the manual page, with the version and date of the release, compressed
-# as Debian keeps them (gzip -9, no name or time in the header).
-foreach(page IN ITEMS debian/changelog talovir.1)
-  get_filename_component(name ${page} NAME)
-  configure_file(${resources}/${page}.in ${documents}/${name} @ONLY)
+# The changelog, one entry for each release written out in full (the package test holds its
+# newest one to the project's version and release date), and the manual page with the
+# version and date of the release, compressed as Debian keeps them (gzip -9, no name or time
+# in the header).
+configure_file(${resources}/debian/changelog ${documents}/changelog COPYONLY)
+configure_file(${resources}/talovir.1.in ${documents}/talovir.1 @ONLY)
+foreach(name IN ITEMS changelog talovir.1)
   add_custom_command(OUTPUT ${documents}/${name}.gz
     COMMAND gzip -9 -n -c ${documents}/${name} > ${documents}/${name}.gz
     DEPENDS ${documents}/${name})
@@ -78,5 +76,8 @@ execute_process(COMMAND dpkg-architecture -t ${target_triplet} -q DEB_HOST_ARCH
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/StagingTimes.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/StagingFiles.cmake)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebianMemberModes.cmake)
+set(CPACK_TALOVIR_PYTHON ${Python3_EXECUTABLE})
 include(CPack)

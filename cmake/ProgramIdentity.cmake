@@ -10,8 +10,10 @@ set(TALOVIR_SUMMARY "Calculator for discrete-time population dynamics")
 # manual page and the AppStream metainfo give it. A new release changes both.
 set(TALOVIR_VERSION ${PROJECT_VERSION})
 set(TALOVIR_RELEASE_DATE 2026-12-21)
-# The licence (an SPDX identifier) and its copyright line, read from LICENSE.
+# The licence (an SPDX identifier; Debian's copyright files call the same text Expat) and its
+# copyright line, read from LICENSE.
 set(TALOVIR_LICENSE MIT)
+set(TALOVIR_LICENSE_DEBIAN Expat)
 set(TALOVIR_LICENSE_FILE ${PROJECT_SOURCE_DIR}/LICENSE)
 file(STRINGS ${TALOVIR_LICENSE_FILE} TALOVIR_COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
 set(TALOVIR_ICON_ICO ${PROJECT_SOURCE_DIR}/resources/icons/talovir.ico)

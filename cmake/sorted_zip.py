@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Packs the files below FOLDER into ZIP, the same bytes wherever and whenever it runs: the
 members sorted by their paths, each with the time SOURCE_DATE_EPOCH where it is set (else a
-fixed one), its permissions, and no other field (no access or change time, no owner).
+fixed one), a mode that its contents give (rwxr-xr-x for a program, rw-r--r-- for any other
+file, whatever the builder's umask made of it) and no other field (no access or change time,
+no owner).
 
   sorted_zip.py FOLDER ZIP
 """
@@ -10,6 +12,10 @@ import stat
 import sys
 import time
 import zipfile
+
+# The first bytes of the programs a zip may hold: Windows (PE), ELF and scripts. A .wasm
+# module is not one: the page loads it.
+PROGRAM_MAGIC = (b"MZ", b"\x7fELF", b"#!")
 
 
 def main():
@@ -27,10 +33,12 @@ def main():
             path = os.path.join(folder, name)
             info = zipfile.ZipInfo(name, date_time=when)
             info.create_system = 3  # Unix, whose permission bits follow
-            info.external_attr = (stat.S_IFREG | (os.stat(path).st_mode & 0o777)) << 16
-            info.compress_type = zipfile.ZIP_DEFLATED
             with open(path, "rb") as f:
-                archive.writestr(info, f.read(), compresslevel=9)
+                data = f.read()
+            mode = 0o755 if data.startswith(PROGRAM_MAGIC) else 0o644
+            info.external_attr = (stat.S_IFREG | mode) << 16
+            info.compress_type = zipfile.ZIP_DEFLATED
+            archive.writestr(info, data, compresslevel=9)
 
 
 if __name__ == "__main__":

@@ -13,6 +13,7 @@ import argparse
 import fnmatch
 import os
 import re
+import subprocess
 import sys
 
 DOC = "/usr/share/doc"
@@ -116,12 +117,21 @@ ARTIFACTS = {
     },
     "setup": {
         "what": "the setup program",
-        "intro": "The setup program is made with NSIS: it holds NSIS's installer stub and its\n"
-                 "LZMA decompressor. The program that it installs brings its own notices,\n"
-                 "THIRD-PARTY-NOTICES.txt beside talovir.exe.",
+        "intro": "The setup program is made with NSIS: it holds NSIS's installer stub, its\n"
+                 "LZMA decompressor and its System plug-in (System.dll, which the setup\n"
+                 "unpacks and calls while it installs). The program that it installs brings\n"
+                 "its own notices, THIRD-PARTY-NOTICES.txt beside talovir.exe.",
+        # The LZMA decompressor is under the Common Public License 1.0, whose section 3
+        # asks that the object code say where its source is and how to obtain it.
+        "source offer": ("nsis",
+                         "The source code of NSIS, the LZMA decompressor and System.dll\n"
+                         "included, is available to everyone who received this setup: it is\n"
+                         "Debian's source package {package}, version {version}, which\n"
+                         "\"apt-get source {package}={version}\" fetches from any mirror of\n"
+                         "Debian's archive."),
         "parts": [
-            ("NSIS: the installer stub and its LZMA decompressor",
-             Dep5("nsis", include=["*", "Source/7zip/*"])),
+            ("NSIS: the installer stub, its LZMA decompressor and System.dll",
+             Dep5("nsis", include=["*", "Source/7zip/*", "Contrib/System/*"])),
         ],
     },
     "page": {
@@ -182,6 +192,19 @@ def referenced_licences(texts):
     return [(os.path.basename(path), read(path)) for path in seen]
 
 
+def source_package(package):
+    """The name and version of the Debian source package that built PACKAGE."""
+    try:
+        listing = subprocess.run(
+            ["dpkg-query", "-W", "-f", "${source:Package} ${source:Version}", package],
+            check=True, capture_output=True, text=True).stdout.split()
+    except (OSError, subprocess.CalledProcessError) as error:
+        fail(f"cannot ask dpkg-query which source built {package}: {error}")
+    if len(listing) != 2:
+        fail(f"dpkg-query names no source package of {package}")
+    return listing
+
+
 def rule(title):
     return f"{'=' * 78}\n{title}\n{'=' * 78}"
 
@@ -191,10 +214,14 @@ def notices(artifact):
     out = [f"Third-party notices for {held['what']}",
            "",
            "talovir is released under the MIT licence (SPDX-License-Identifier: MIT), in",
-           "the file LICENSE beside this one (LICENSE.txt on Windows).",
+           "the file LICENSE.txt beside this one.",
            "",
            held["intro"],
            "Their terms follow, as Debian's packages of the toolchain state them."]
+    if "source offer" in held:
+        package, offer = held["source offer"]
+        name, version = source_package(package)
+        out += ["", offer.format(package=name, version=version)]
     texts = []
     for title, part in held["parts"]:
         text = part.text()

@@ -73,14 +73,15 @@ talovir_install() {
 }
 
 # Configures a tree where it has none or where its options changed: talovir_configure DIR
-# [cmake options...]. The options that configured a tree, with CC and CXX, are kept in
-# DIR/talovir-options: other ones start it afresh (cmake --fresh), so that an option left out
-# does not linger in the old cache; the same ones again cost nothing.
+# [cmake options...]. The options that configured a tree, with CC, CXX, CXXFLAGS and LDFLAGS,
+# are kept in DIR/talovir-options: other ones start it afresh (cmake --fresh), so that an
+# option left out does not linger in the old cache; the same ones again cost nothing.
 talovir_configure() {
   local dir="$1"
   shift
   local record="$dir/talovir-options" wanted fresh=()
-  wanted="$(printf '%s\n' "CC=${CC:-}" "CXX=${CXX:-}" "$@")"
+  wanted="$(printf '%s\n' "CC=${CC:-}" "CXX=${CXX:-}" "CXXFLAGS=${CXXFLAGS:-}" \
+    "LDFLAGS=${LDFLAGS:-}" "$@")"
   if [ -f "$dir/build.ninja" ] && [ "$(cat "$record" 2>/dev/null)" = "$wanted" ]; then
     return 0
   fi
@@ -109,4 +110,20 @@ talovir_build_web() {
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/wasm32-emscripten.cmake" -DTALOVIR_BUILD_TESTS=OFF \
     -DTALOVIR_WEB_PACKAGE_DIR="$ROOT/build/package"
   cmake --build "$dir" --parallel ${TALOVIR_JOBS:-} "$@"
+}
+
+# Runs a command with Debian's compiler and linker flags for a package of ARCH (amd64,
+# arm64), all of its hardening on (fortified functions, the stack protector, relocations
+# read-only and bound at start), in CXXFLAGS and LDFLAGS, which CMake takes when it
+# configures a tree: talovir_with_debian_flags ARCH COMMAND... They are asked for in the
+# source folder, which their file-prefix map then maps away as the build's own does.
+talovir_with_debian_flags() {
+  local architecture="$1" flag
+  local -A flags
+  shift
+  for flag in CPPFLAGS CXXFLAGS LDFLAGS; do
+    flags[$flag]="$(cd "$ROOT" && DEB_BUILD_MAINT_OPTIONS=hardening=+all \
+      DEB_HOST_ARCH="$architecture" dpkg-buildflags --get "$flag")"
+  done
+  CXXFLAGS="${flags[CPPFLAGS]} ${flags[CXXFLAGS]}" LDFLAGS="${flags[LDFLAGS]}" "$@"
 }

@@ -18,6 +18,7 @@ share/icons/hicolor/48x48/apps/talovir.png
 share/icons/hicolor/64x64/apps/talovir.png
 share/icons/hicolor/128x128/apps/talovir.png
 share/icons/hicolor/256x256/apps/talovir.png
+share/icons/hicolor/scalable/apps/talovir.svg
 share/doc/talovir/changelog.gz
 share/doc/talovir/copyright
 share/man/man1/talovir.1.gz
@@ -34,6 +35,19 @@ for size in 16 32 48 64 128 256; do
   grep -q "$size x $size, 8-bit/color RGBA" <<<"$identify_size" ||
     { echo "icon ${size}: $identify_size" >&2; exit 1; }
 done
-desktop-file-validate "$staging/share/applications/talovir.desktop"
-appstreamcli validate --no-net "$staging/share/metainfo/org.talovir.Talovir.metainfo.xml"
+[[ "$(file -b "$staging/share/icons/hicolor/scalable/apps/talovir.svg")" == SVG* ]] ||
+  { echo "the scalable icon is no SVG" >&2; exit 1; }
+desktop="$staging/share/applications/talovir.desktop"
+desktop-file-validate "$desktop"
+# Software centres and menus search the entry's keywords, in English and in Russian.
+for key in 'Keywords' 'Keywords\[ru\]'; do
+  grep -Eq "^$key=[^;]+(;[^;]+)*;$" "$desktop" || { echo "the desktop entry has no $key" >&2; exit 1; }
+done
+metainfo="$staging/share/metainfo/org.talovir.Talovir.metainfo.xml"
+appstreamcli validate --no-net "$metainfo"
+# Who made it and what it looks like, as software centres show it.
+for element in '<developer id="[a-z0-9.]+">' '<name>talovir developers</name>' \
+  '<screenshot type="default">' '<image type="source" width="803" height="429">'; do
+  grep -Eq "$element" "$metainfo" || { echo "the metainfo lacks $element" >&2; exit 1; }
+done
 echo "installed and valid"

@@ -20,6 +20,7 @@ usr/share/icons/hicolor/48x48/apps/talovir.png
 usr/share/icons/hicolor/64x64/apps/talovir.png
 usr/share/icons/hicolor/128x128/apps/talovir.png
 usr/share/icons/hicolor/256x256/apps/talovir.png
+usr/share/icons/hicolor/scalable/apps/talovir.svg
 usr/share/doc/talovir/changelog.gz
 usr/share/doc/talovir/copyright
 usr/share/man/man1/talovir.1.gz
@@ -73,6 +74,10 @@ for source in "${!versions[@]}"; do
   [ "${versions[$source]}" = "$version" ] ||
     { echo "the $source says version '${versions[$source]}', the project $version" >&2; exit 1; }
 done
+# The changelog's newest entry is this release's own, of its date, above the older ones.
+release_date="$(sed -n 's/.*<release version="[^"]*" date="\([^"]*\)".*/\1/p' \
+  "$work/staging/usr/share/metainfo/org.talovir.Talovir.metainfo.xml")"
+"$source_dir/tests/install/changelog_check.sh" "$work/changelog" "$version" "$release_date"
 
 # What Debian's checker finds: no error and no warning.
 lintian --fail-on error,warning "$package" >&2

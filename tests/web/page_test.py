@@ -283,8 +283,8 @@ class PackageTermsTest(unittest.TestCase):
     def test_the_folder_holds_the_licence_and_the_notices(self):
         folder = pathlib.Path(ARGS.serve) / ARGS.path
         licence = pathlib.Path(ARGS.sources).parent / 'LICENSE'
-        self.assertEqual((folder / 'LICENSE').read_bytes(), licence.read_bytes())
-        notices = (folder / 'THIRD-PARTY-NOTICES').read_text()
+        self.assertEqual((folder / 'LICENSE.txt').read_bytes(), licence.read_bytes())
+        notices = (folder / 'THIRD-PARTY-NOTICES.txt').read_text()
         for term in ('system/lib/libc/musl/*', 'system/lib/libcxx/*', 'system/lib/libcxxabi/*',
                      'system/lib/compiler-rt/*', 'system/lib/dlmalloc.c',
                      'The Emscripten Authors',

@@ -5,13 +5,16 @@
 # installed program and closes it as the window manager's close button does (exit code 0),
 # uninstalls silently and checks that only what the user made is left. Then unpacks the zip
 # and starts the program from there likewise.
-# Usage: windows_package_test.sh BUILD_TREE PACKAGE_DIR CLOSE_WINDOW
+# The setup's and the uninstaller's headers carry the checksum Windows computes, and the
+# setup's licence page gives what NSIS's terms ask of it.
+# Usage: windows_package_test.sh BUILD_TREE PACKAGE_DIR CLOSE_WINDOW PE_CHECKSUM_EXE
 set -Eeuo pipefail
 # Any step that fails says which, even one that has no message of its own.
 trap 'echo "FAIL: line $LINENO: \"$BASH_COMMAND\" exited with $?" >&2' ERR
 build="$1"
 packages="$2"
 close_window="$3"
+pe_checksum="$4"
 here="$(cd "$(dirname "$0")" && pwd)"
 
 fail() {
@@ -165,6 +168,25 @@ done
 grep -aq 'requestedExecutionLevel level="asInvoker"' "$program_files_unix/$name.exe" ||
   fail "the program's manifest does not say asInvoker"
 
+# The setup and the uninstaller it wrote carry the checksum that Windows computes from their
+# bytes (imagehlp), not 0; both are aware of terminal servers, as the program is.
+for file in "$setup" "$program_files_unix/uninstall.exe" "$program_files_unix/$name.exe"; do
+  read -r header computed < <("$wine" "$pe_checksum" "Z:${file//\//\\}" | tr -d '\r') ||
+    fail "pe_checksum.exe cannot read $file"
+  [ "$header" != 00000000 ] && [ "$header" = "$computed" ] ||
+    fail "$(basename "$file")'s header says checksum $header, Windows computes $computed"
+  headers="$(x86_64-w64-mingw32-objdump -p "$file")"
+  grep -qw TERMINAL_SERVICE_AWARE <<<"$headers" ||
+    fail "$(basename "$file") is not marked aware of terminal servers"
+done
+# The setup's licence page: the LZMA decompressor's source offer (the Common Public
+# License's section 3) and System.dll, which the setup unpacks, named.
+licence_page="$build/terms/setup-licence.txt"
+for term in "System.dll" "Debian's source package nsis, version $(dpkg-query -W -f '${source:Version}' nsis)" \
+  "apt-get source nsis=" "License: lzma-cpl-exception" "Common Public License version 1.0"; do
+  grep -qF "$term" "$licence_page" || fail "the setup's licence page lacks '$term'"
+done
+
 # Explorer's file properties of the program and of the setup name the same program.
 version_value() {
   strings -el -n 1 "$1" | sed -n "/^$2\$/{n;p;q}"
@@ -176,6 +198,10 @@ for file in "$program_files_unix/$name.exe" "$setup"; do
     [ "$actual" = "${identity[${field#*:}]}" ] ||
       fail "${field%:*} of $file is '$actual', not '${identity[${field#*:}]}'"
   done
+  # The name it was made under, which Explorer shows after a download renamed it.
+  actual="$(version_value "$file" OriginalFilename)"
+  [ "$actual" = "$(basename "$file")" ] ||
+    fail "OriginalFilename of $file is '$actual', not $(basename "$file")"
 done
 
 # The shortcut points at the installed program and takes its icon from it (flag 0x40 is
