@@ -21,8 +21,11 @@ constexpr bool EachCurveWritesItsOwnLabel() {
   for (std::size_t c = 0; c < kCurveCount; ++c) {
     if (kCurves[c].Label != static_cast<TResultLabel>(c)) return false;
   }
-  return kResultLabelCount == kCurveCount;
+  return true;
 }
+static_assert(kResultLabelCount == kCurveCount,
+              "a result label for each curve: kResultLabelCount counts TResultLabel up to its "
+              "last value, Label18 (a new label goes before it)");
 static_assert(EachCurveWritesItsOwnLabel(), "TResultLabel is the curves' labels in curve order");
 
 struct TRunInputs {
