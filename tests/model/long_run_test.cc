@@ -76,8 +76,9 @@ TEST(LongRun, ANeverRepeatingSetEndsWithTheStepByStepLabels) {
   for (std::size_t c = 0; c < kCurveCount; ++c) {
     const TBareCurve curve = expected[c].get();
     EXPECT_EQ(outcome.Captions[c], curve.Result) << "curve " << c + 1;
-    if (c == 4) {
-      // Step N's point, 25 N - 25, or the largest x beyond the 32-bit range.
+    if (c + 1 == kCurveCount) {
+      // The last curve leaves the pen at step N's point, 25 N - 25, or the largest x beyond the
+      // 32-bit range.
       EXPECT_EQ(outcome.PenPos.X,
                 std::min<std::int64_t>(std::int64_t{25} * (kLongest - 1), INT32_MAX));
       EXPECT_EQ(outcome.PenPos.Y, 275 - Round(Extended{curve.LastPlotted} * 25));
