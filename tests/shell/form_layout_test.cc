@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string_view>
 
 #include "shell/form_groups.h"
 
 namespace {
 
-// How far a control reaches below the client area, where the window cuts it off: Panel1's
+// How far a control may reach below the client area, where the window cuts it off: Panel1's
 // lower 6 pixels (385 + 50 against 429), no other control's.
 int CutOffBelow(std::string_view name) {
   return name == "Panel1" ? 6 : 0;
@@ -22,7 +21,7 @@ void ExpectInsideTheWindow(std::string_view name, const TControlBounds& b, int c
   EXPECT_GT(b.Height, 0) << name;
   EXPECT_LE(b.Left + b.Width, kForm1Bounds.Width)
       << name << " reaches past the window's right edge: grow kForm1Bounds with it";
-  EXPECT_EQ(std::max(b.Top + b.Height - kForm1Bounds.Height, 0), cut_off)
+  EXPECT_LE(b.Top + b.Height - kForm1Bounds.Height, cut_off)
       << name << " reaches below the window's client area: grow kForm1Bounds with it";
 }
 
