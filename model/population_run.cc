@@ -24,8 +24,8 @@ constexpr bool EachCurveWritesItsOwnLabel() {
   return true;
 }
 static_assert(kResultLabelCount == kCurveCount,
-              "a result label for each curve: kResultLabelCount counts TResultLabel up to its "
-              "last value, Label18 (a new label goes before it)");
+              "a result label for each curve: kResultLabelCount (model/run_window.h) counts "
+              "TResultLabel up to the value it names, its last");
 static_assert(EachCurveWritesItsOwnLabel(), "TResultLabel is the curves' labels in curve order");
 
 struct TRunInputs {

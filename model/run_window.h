@@ -18,7 +18,7 @@ constexpr std::size_t FieldIndex(TField field) {
 }
 
 // The result labels, one for each curve of model/curve_table.h (kCurves), in the order the
-// run writes them; Label18 stays last.
+// run writes them; the count names the last.
 enum class TResultLabel { Label7, Label10, Label23, Label17, Label18 };
 inline constexpr std::size_t kResultLabelCount =
     static_cast<std::size_t>(TResultLabel::Label18) + 1;
