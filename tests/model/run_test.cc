@@ -98,7 +98,15 @@ TEST_F(RunTest, WorkedExample) {
 
 TEST_F(RunTest, NoStepsDrawOnlyTheFrameAndShowTheStartValues) {
   for (const char* n : {"0", "-5", "-2147483648"}) {
-    const auto outcome = Run({"2", "0.5", "0.1", "0.8", "0.2", "0.3", "1.5", "2.25", n});
+    const auto outcome = Run({.A = "2",
+                              .B = "0.5",
+                              .C = "0.1",
+                              .D = "0.8",
+                              .F = "0.2",
+                              .G = "0.3",
+                              .X1 = "1.5",
+                              .Y1 = "2.25",
+                              .N = n});
     EXPECT_EQ(outcome.Fault, "");
     EXPECT_EQ(outcome.Captions, std::to_array<std::string>({"1.5", "1.5", "1.5", "1.5", "2.25"}));
     EXPECT_TRUE(outcome.Pixels == ExpectedPicture({}));
@@ -146,7 +154,8 @@ TEST_F(RunTest, UnitGrowthIsAHorizontalLine) {
 
 TEST_F(RunTest, StepsPastThePlotAreClippedButCounted) {
   for (const char* n : {"21", "22", "23", "30"}) {
-    const auto outcome = Run({"1", "0", "0", "1", "0", "0", "1", "2", n});
+    const auto outcome = Run(
+        {.A = "1", .B = "0", .C = "0", .D = "1", .F = "0", .G = "0", .X1 = "1", .Y1 = "2", .N = n});
     const int drawn = std::stoi(n);
     EXPECT_TRUE(outcome.Pixels ==
                 ExpectedPicture({Constant(250, drawn), Constant(250, drawn), Constant(250, drawn),
