@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/curve_table.h"
@@ -11,6 +12,7 @@
 #include "numeric/text/format_settings.h"
 #include "tests/support/fake_window.h"
 #include "tests/support/field_row.h"
+#include "tests/support/reference_run.h"
 #include "tests/support/run_outcome.h"
 
 namespace {
@@ -319,6 +321,35 @@ TEST_F(RunTest, BadFieldsFailInReadingOrderBeforeAnythingIsDrawn) {
     EXPECT_TRUE(outcome.Pixels.empty());  // the plot still has no picture
     EXPECT_EQ(outcome.Captions, fresh.Captions);
     EXPECT_EQ(fresh.Captions[0], "Label7");
+  }
+}
+
+// Every field is read: a text that does not convert, in any one of them, ends the run with
+// its message, in the program and in the step-by-step reference alike (a field that neither
+// reads would pass every other test).
+TEST_F(RunTest, EveryFieldIsRead) {
+  const TFields worked = {.A = "2",
+                          .B = "0.5",
+                          .C = "0.1",
+                          .D = "0.8",
+                          .F = "0.2",
+                          .G = "0.3",
+                          .X1 = "1",
+                          .Y1 = "1",
+                          .N = "4"};
+  const std::pair<const char*, void (*)(TRunWindow&)> runs[] = {{"the program", PopulationRun},
+                                                                {"the reference", ReferenceRun}};
+  for (std::size_t f = 0; f < kFieldCount; ++f) {
+    TFields fields = worked;
+    fields[static_cast<TField>(f)] = "x";
+    for (const auto& [who, run] : runs) {
+      TFakeWindow fresh;
+      fresh.Fields = fields;
+      const auto outcome = RunAndCapture(fresh, run);
+      EXPECT_NE(outcome.Fault.find(": \"x\" is an invalid"), std::string::npos)
+          << who << " does not read field " << f << " (" << kFieldRowMembers[f].Name << "): '"
+          << outcome.Fault << "'";
+    }
   }
 }
 
