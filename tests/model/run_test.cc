@@ -346,7 +346,7 @@ TEST_F(RunTest, EveryFieldIsRead) {
       TFakeWindow fresh;
       fresh.Fields = fields;
       const auto outcome = RunAndCapture(fresh, run);
-      EXPECT_NE(outcome.Fault.find(": \"x\" is an invalid"), std::string::npos)
+      EXPECT_TRUE(outcome.Fault.find(": \"x\" is an invalid") != std::string::npos)
           << who << " does not read field " << f << " (" << kFieldRowMembers[f].Name << "): '"
           << outcome.Fault << "'";
     }
