@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <string>
 
@@ -36,9 +35,13 @@ inline constexpr auto kFieldRowMembers = [] {
   members[FieldIndex(TField::EditN)] = {&TFieldRow::N, "N"};
   return members;
 }();
-static_assert(sizeof(TFieldRow) == kFieldCount * sizeof(std::string) &&
-                  std::ranges::none_of(kFieldRowMembers,
-                                       [](const TFieldRowMember& m) { return m.Name == nullptr; }),
+constexpr bool EveryFieldHasARowMember() {
+  for (const TFieldRowMember& m : kFieldRowMembers) {
+    if (m.Name == nullptr) return false;
+  }
+  return sizeof(TFieldRow) == kFieldCount * sizeof(std::string);
+}
+static_assert(EveryFieldHasARowMember(),
               "TFieldRow has a member for each TField, and kFieldRowMembers names it");
 
 inline std::string& TFieldRow::operator[](TField field) {
