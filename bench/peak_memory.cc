@@ -9,6 +9,7 @@
 #include "numeric/fp_environment.h"
 #include "numeric/text/format_settings.h"
 #include "tests/support/fake_window.h"
+#include "tests/support/field_row.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -18,7 +19,15 @@ int main(int argc, char** argv) {
   SetFloatingPointEnvironment();
   DefaultFormatSettings = {U'.', U','};
   TFakeWindow window;
-  window.Fields = {"0.99999999", "1", "0", "0.5", "0.1", "0.2", "0.3", "0.5", argv[1]};
+  window.Fields = TFieldRow{.A = "0.99999999",
+                            .B = "1",
+                            .C = "0",
+                            .D = "0.5",
+                            .F = "0.1",
+                            .G = "0.2",
+                            .X1 = "0.3",
+                            .Y1 = "0.5",
+                            .N = argv[1]};
   PopulationRun(window);
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);

@@ -15,27 +15,60 @@
 #include "numeric/text/str_to_int.h"
 #include "numeric/text/text_to_float.h"
 #include "tests/support/fake_window.h"
+#include "tests/support/field_row.h"
 #include "tests/support/reference_run.h"
 
 namespace {
 
-using TFields = std::array<std::string, kFieldCount>;  // a, b, c, d, f, g, X1, Y1, N
+using TFields = TFieldRow;
 
 // Every curve goes through all N steps without repeating a state: the worst case.
 TFields Worst(const std::string& n) {
-  return {"0.99999999", "1", "0", "0.5", "0.1", "0.2", "0.3", "0.5", n};
+  return {.A = "0.99999999",
+          .B = "1",
+          .C = "0",
+          .D = "0.5",
+          .F = "0.1",
+          .G = "0.2",
+          .X1 = "0.3",
+          .Y1 = "0.5",
+          .N = n};
 }
 // Curve 1 is constant at once; curves 2 to 5 decay like 1/n and never settle.
 TFields NeverRepeating(const std::string& n) {
-  return {"1", "0.5", "0", "0.9", "0.05", "0.05", "0.5", "0.5", n};
+  return {.A = "1",
+          .B = "0.5",
+          .C = "0",
+          .D = "0.9",
+          .F = "0.05",
+          .G = "0.05",
+          .X1 = "0.5",
+          .Y1 = "0.5",
+          .N = n};
 }
 // Every curve settles on 0 within about 2 000 steps.
 TFields Convergent(const std::string& n) {
-  return {"0.5", "0.1", "0", "0.5", "0.1", "0.2", "1", "1", n};
+  return {.A = "0.5",
+          .B = "0.1",
+          .C = "0",
+          .D = "0.5",
+          .F = "0.1",
+          .G = "0.2",
+          .X1 = "1",
+          .Y1 = "1",
+          .N = n};
 }
 // Every curve falls into a 2-cycle at once.
 TFields Periodic(const std::string& n) {
-  return {"-1", "0", "0.1", "1", "0", "0", "0.3", "0.5", n};
+  return {.A = "-1",
+          .B = "0",
+          .C = "0.1",
+          .D = "1",
+          .F = "0",
+          .G = "0",
+          .X1 = "0.3",
+          .Y1 = "0.5",
+          .N = n};
 }
 
 void CountSteps(benchmark::State& state, const std::string& n) {
@@ -53,7 +86,7 @@ void RunCase(benchmark::State& state, void (*Run)(TRunWindow&), const TFields& f
     Run(window);
     benchmark::DoNotOptimize(window.Captions);
   }
-  CountSteps(state, fields[8]);
+  CountSteps(state, fields.N);
 }
 
 void Program(TRunWindow& window) {
@@ -70,9 +103,14 @@ void BaselineCase(benchmark::State& state, TBaseline baseline, const TFields& f)
   SetFloatingPointEnvironment();
   DefaultFormatSettings = {U'.', U','};
   const auto read = [](const std::string& text) { return StoreDouble(StrToFloat(text)); };
-  const TCoefficients k{read(f[0]), read(f[1]), read(f[2]), read(f[3]), read(f[4]), read(f[5])};
-  const TPopulation start{read(f[6]), read(f[7])};
-  const std::int32_t N = StrToInt(f[8]);
+  const TCoefficients k{.A = read(f.A),
+                        .B = read(f.B),
+                        .C = read(f.C),
+                        .D = read(f.D),
+                        .F = read(f.F),
+                        .G = read(f.G)};
+  const TPopulation start{.X = read(f.X1), .Y = read(f.Y1)};
+  const std::int32_t N = StrToInt(f.N);
   for (auto _ : state) {
     switch (baseline) {
       case TBaseline::BareLoop:
@@ -89,7 +127,7 @@ void BaselineCase(benchmark::State& state, TBaseline baseline, const TFields& f)
         break;
     }
   }
-  CountSteps(state, f[8]);
+  CountSteps(state, f.N);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "numeric/fp_environment.h"
 #include "numeric/text/format_settings.h"
 #include "tests/support/fake_window.h"
+#include "tests/support/field_row.h"
 
 namespace {
 
@@ -32,17 +33,36 @@ constexpr const char* kArithmetic = TALOVIR_EXTENDED_IS_SOFT ? "software" : "x87
 
 struct TCase {
   const char* Name;
-  std::array<const char*, 8> Fields;  // a, b, c, d, f, g, X1, Y1
+  TFieldRow Fields;  // N from the command line
 };
-constexpr TCase kCases[] = {
-    {"worst", {"0.99999999", "1", "0", "0.5", "0.1", "0.2", "0.3", "0.5"}},
-    {"dense", {"0.99999999", "-1e-15", "0.05", "0.9999993", "1e-20", "1e-13", "7e6", "0.5"}},
+const TCase kCases[] = {
+    {"worst",
+     {.A = "0.99999999",
+      .B = "1",
+      .C = "0",
+      .D = "0.5",
+      .F = "0.1",
+      .G = "0.2",
+      .X1 = "0.3",
+      .Y1 = "0.5",
+      .N = ""}},
+    {"dense",
+     {.A = "0.99999999",
+      .B = "-1e-15",
+      .C = "0.05",
+      .D = "0.9999993",
+      .F = "1e-20",
+      .G = "1e-13",
+      .X1 = "7e6",
+      .Y1 = "0.5",
+      .N = ""}},
 };
 
 double SecondsOfOneRun(const TCase& c, const std::string& n) {
   TFakeWindow window;
-  for (std::size_t i = 0; i < c.Fields.size(); ++i) window.Fields[i] = c.Fields[i];
-  window.Fields[8] = n;
+  TFieldRow fields = c.Fields;
+  fields.N = n;
+  window.Fields = fields;
   const auto start = std::chrono::steady_clock::now();
   PopulationRun(window);
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;

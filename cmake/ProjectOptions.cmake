@@ -1,8 +1,9 @@
 # Flags for the project's own targets. The arithmetic relies on IEEE semantics exactly:
-# no contraction into fused multiply-adds, no fast-math.
+# no contraction into fused multiply-adds, no fast-math. A warning stops the build of our own
+# code in every tree; code of others built from source (GoogleTest) does not take these flags.
 add_library(talovir_options INTERFACE)
 target_compile_options(talovir_options INTERFACE
-  -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion
+  -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion -Werror
   -ffp-contract=off -fno-fast-math)
 
 # One Extended for the whole program: every target sees the same choice.

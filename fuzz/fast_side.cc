@@ -13,6 +13,8 @@ static_assert(static_cast<int>(TGenericModel::UnboundedGrowth) ==
                   static_cast<int>(TRecurrence::LimitedGrowthWithHarvest) &&
               static_cast<int>(TGenericModel::PreyPredator) ==
                   static_cast<int>(TRecurrence::PreyPredator));
+static_assert(kGenericModelCount == static_cast<int>(kModels.size()),
+              "the fuzzer steps every model of kModels: add it to TGenericModel and GenericStep");
 
 namespace {
 template <bool PlusZeroHarvest>

@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     field = rest.substr(0, end);
     rest.remove_prefix(std::min(end + 1, rest.size()));
   }
-  if (!StepsWithinReach(fields[8])) return 0;
+  if (!StepsWithinReach(fields[FieldIndex(TField::EditN)])) return 0;
 
   TFakeWindow program, reference;
   program.Fields = reference.Fields = fields;

@@ -140,6 +140,7 @@ double ReadDouble(TReader& in, bool tame) {
 
 const char* const kModelNames[] = {"unbounded growth", "limited growth",
                                    "limited growth with harvest", "prey-predator"};
+static_assert(std::size(kModelNames) == kGenericModelCount, "a name for each model");
 
 void PrintStep(const char* side, const TStepSeen& s) {
   std::fprintf(stderr,
@@ -161,7 +162,7 @@ void CheckRun(TReader& in) {
   const TPopulation start{v[6], v[7]};
   const auto N = static_cast<std::int64_t>(in.Bytes(2) % 4097);
 
-  for (int m = 0; m < 4; ++m) {
+  for (int m = 0; m < kGenericModelCount; ++m) {
     const auto model = static_cast<TGenericModel>(m);
     const std::vector<TStepSeen> hard = X87TraceModel(model, k, start, N),
                                  soft = SoftTraceModel(model, k, start, N);

@@ -21,8 +21,11 @@ constexpr bool EachCurveWritesItsOwnLabel() {
   for (std::size_t c = 0; c < kCurveCount; ++c) {
     if (kCurves[c].Label != static_cast<TResultLabel>(c)) return false;
   }
-  return kResultLabelCount == kCurveCount;
+  return true;
 }
+static_assert(kResultLabelCount == kCurveCount,
+              "a result label for each curve: kResultLabelCount (model/run_window.h) counts "
+              "TResultLabel up to the value it names, its last");
 static_assert(EachCurveWritesItsOwnLabel(), "TResultLabel is the curves' labels in curve order");
 
 struct TRunInputs {

@@ -12,9 +12,13 @@ struct TCurveTrace;
 // layout's edit fields to them); EditN stays last.
 enum class TField { EditA, EditB, EditC, EditD, EditF, EditG, EditX, EditY, EditN };
 inline constexpr std::size_t kFieldCount = static_cast<std::size_t>(TField::EditN) + 1;
+// A field's place in an array of the fields (one for each TField, in its order).
+constexpr std::size_t FieldIndex(TField field) {
+  return static_cast<std::size_t>(field);
+}
 
 // The result labels, one for each curve of model/curve_table.h (kCurves), in the order the
-// run writes them; Label18 stays last.
+// run writes them; the count names the last.
 enum class TResultLabel { Label7, Label10, Label23, Label17, Label18 };
 inline constexpr std::size_t kResultLabelCount =
     static_cast<std::size_t>(TResultLabel::Label18) + 1;

@@ -25,8 +25,10 @@ constexpr std::size_t CountControls(TControlKind kind) {
   for (const TControlRow& row : kForm1Controls) count += row.Kind == kind ? 1 : 0;
   return count;
 }
-static_assert(CountControls(TControlKind::Edit) == kFieldCount,
-              "every edit field of the layout is a TField, and every TField one of them");
+static_assert(
+    CountControls(TControlKind::Edit) == kFieldCount,
+    "every edit field of the layout is a TField, and every TField one of them "
+    "(kFieldCount counts TField up to its last value, EditN: a new field goes before it)");
 
 // The fields as indexes into kForm1Controls, in TField's order.
 inline constexpr std::array<std::size_t, kFieldCount> kFieldRows = [] {

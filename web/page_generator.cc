@@ -259,6 +259,8 @@ std::string FormStyle() {
   for (const TControlGroup& group : kForm1Groups) {
     widths += "; --" + std::string(group.Name) + "-width: " + Px(group.Bounds.Width);
   }
+  // The window's width for page.css's rules outside the window (the share bar below it).
+  style += ":root { --Form1-width: " + Px(kForm1Bounds.Width) + "; }\n";
   style += "#Form1 { width: " + Px(kForm1Bounds.Width) + "; height: " + Px(kForm1Bounds.Height) +
            widths + "; }\n";
   int layer = 0;

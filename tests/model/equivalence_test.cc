@@ -13,12 +13,13 @@
 #include "numeric/exceptions.h"
 #include "numeric/text/format_settings.h"
 #include "tests/support/fake_window.h"
+#include "tests/support/field_row.h"
 #include "tests/support/reference_run.h"
 #include "tests/support/run_outcome.h"
 
 namespace {
 
-using TFields = std::array<std::string, kFieldCount>;  // a, b, c, d, f, g, X1, Y1, N
+using TFields = TFieldRow;
 
 TRunOutcome Outcome(const TFields& fields, const std::function<void(TRunWindow&)>& run) {
   TFakeWindow window;
@@ -28,7 +29,7 @@ TRunOutcome Outcome(const TFields& fields, const std::function<void(TRunWindow&)
 
 void ExpectSameAsReference(TFields fields, const std::vector<std::int32_t>& steps) {
   for (const std::int32_t n : steps) {
-    fields[8] = std::to_string(n);
+    fields.N = std::to_string(n);
     const auto expected = Outcome(fields, [](TRunWindow& w) { ReferenceRun(w); });
     const auto actual = Outcome(fields, [](TRunWindow& w) { PopulationRun(w); });
     EXPECT_TRUE(actual == expected) << "N = " << n << ": " << FirstDifference(actual, expected)
@@ -50,27 +51,131 @@ class EquivalenceTest : public ::testing::Test {
 TEST_F(EquivalenceTest, WholeRuns) {
   struct TRow {
     const char* What;
-    TFields Fields;
+    TFields Fields;  // N taken from Steps
     std::vector<std::int32_t> Steps;
   };
   const TRow rows[] = {
-      {"worked example", {"2", "0.5", "0.1", "0.8", "0.2", "0.3", "1", "1"}, {0, 1, 4, 21, 22, 23}},
-      {"convergent", {"0.5", "0.1", "0", "0.5", "0.1", "0.2", "1", "1"}, {1, 1500, 2500, 100000}},
-      {"periodic", {"-1", "0", "0.1", "1", "0", "0", "0.3", "0.5"}, Range(1, 80)},
-      {"quick settling", {"0.01", "0.1", "0", "0.01", "0.1", "0.2", "1", "1"}, Range(150, 400)},
-      {"never repeating", {"0.99999999", "1", "0", "0.5", "0.1", "0.2", "0.3", "0.5"}, {300000}},
+      {"worked example",
+       {.A = "2",
+        .B = "0.5",
+        .C = "0.1",
+        .D = "0.8",
+        .F = "0.2",
+        .G = "0.3",
+        .X1 = "1",
+        .Y1 = "1",
+        .N = ""},
+       {0, 1, 4, 21, 22, 23}},
+      {"convergent",
+       {.A = "0.5",
+        .B = "0.1",
+        .C = "0",
+        .D = "0.5",
+        .F = "0.1",
+        .G = "0.2",
+        .X1 = "1",
+        .Y1 = "1",
+        .N = ""},
+       {1, 1500, 2500, 100000}},
+      {"periodic",
+       {.A = "-1",
+        .B = "0",
+        .C = "0.1",
+        .D = "1",
+        .F = "0",
+        .G = "0",
+        .X1 = "0.3",
+        .Y1 = "0.5",
+        .N = ""},
+       Range(1, 80)},
+      {"quick settling",
+       {.A = "0.01",
+        .B = "0.1",
+        .C = "0",
+        .D = "0.01",
+        .F = "0.1",
+        .G = "0.2",
+        .X1 = "1",
+        .Y1 = "1",
+        .N = ""},
+       Range(150, 400)},
+      {"never repeating",
+       {.A = "0.99999999",
+        .B = "1",
+        .C = "0",
+        .D = "0.5",
+        .F = "0.1",
+        .G = "0.2",
+        .X1 = "0.3",
+        .Y1 = "0.5",
+        .N = ""},
+       {300000}},
       {"curve 1 overflows the plot late",
-       {"1.5", "0", "0", "1", "0", "0", "1e-300", "1"},
+       {.A = "1.5",
+        .B = "0",
+        .C = "0",
+        .D = "1",
+        .F = "0",
+        .G = "0",
+        .X1 = "1e-300",
+        .Y1 = "1",
+        .N = ""},
        {1805, 1806, 1807, 5000}},
       {"predators fail the plot, prey go on",
-       {"0.5", "0", "0", "1.5", "0", "0", "1", "1"},
+       {.A = "0.5",
+        .B = "0",
+        .C = "0",
+        .D = "1.5",
+        .F = "0",
+        .G = "0",
+        .X1 = "1",
+        .Y1 = "1",
+        .N = ""},
        {90, 110, 500}},
-      {"predators overflow", {"0.5", "0", "0", "1.5", "0", "0", "1", "1"}, {2000}},
-      {"prey result out of range", {"1", "0", "-1e15", "1", "0", "0", "0", "1"}, {1000, 100000}},
+      {"predators overflow",
+       {.A = "0.5",
+        .B = "0",
+        .C = "0",
+        .D = "1.5",
+        .F = "0",
+        .G = "0",
+        .X1 = "1",
+        .Y1 = "1",
+        .N = ""},
+       {2000}},
+      {"prey result out of range",
+       {.A = "1",
+        .B = "0",
+        .C = "-1e15",
+        .D = "1",
+        .F = "0",
+        .G = "0",
+        .X1 = "0",
+        .Y1 = "1",
+        .N = ""},
+       {1000, 100000}},
       {"steep rise at the right edge",
-       {"1e9", "0", "0", "1", "0", "0", "1e-180", "1"},
+       {.A = "1e9",
+        .B = "0",
+        .C = "0",
+        .D = "1",
+        .F = "0",
+        .G = "0",
+        .X1 = "1e-180",
+        .Y1 = "1",
+        .N = ""},
        {21, 22, 23}},
-      {"underflow to zero", {"1e-200", "0", "0", "1e-200", "0", "0", "1", "1"}, {2, 3, 50}},
+      {"underflow to zero",
+       {.A = "1e-200",
+        .B = "0",
+        .C = "0",
+        .D = "1e-200",
+        .F = "0",
+        .G = "0",
+        .X1 = "1",
+        .Y1 = "1",
+        .N = ""},
+       {2, 3, 50}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.What);
@@ -81,7 +186,15 @@ TEST_F(EquivalenceTest, WholeRuns) {
 TEST_F(EquivalenceTest, FaultInCurveTwoHidesLaterCurvesThatFinishFirst) {
   // Curve 2 grows slowly, then fails about a million steps in; curves 1, 3, 4 and 5 settle
   // within a few thousand steps, long before it, in the same loop.
-  const TFields fields = {"1", "-0.001", "0.1", "0.5", "0", "0", "0.001", "1", "2000000"};
+  const TFields fields = {.A = "1",
+                          .B = "-0.001",
+                          .C = "0.1",
+                          .D = "0.5",
+                          .F = "0",
+                          .G = "0",
+                          .X1 = "0.001",
+                          .Y1 = "1",
+                          .N = "2000000"};
   const auto outcome = Outcome(fields, [](TRunWindow& w) { PopulationRun(w); });
   EXPECT_NE(outcome.Fault, "");
   EXPECT_EQ(outcome.Captions,
@@ -103,7 +216,12 @@ struct TCurveCase {
 };
 
 void ExpectCurveSameAsReference(const TCurveCase& c) {
-  TCoefficients k{c.Start.A, c.Start.B, c.Start.C, c.Start.D, c.Start.F, c.Start.G};
+  const TCoefficients k{.A = c.Start.A,
+                        .B = c.Start.B,
+                        .C = c.Start.C,
+                        .D = c.Start.D,
+                        .F = c.Start.F,
+                        .G = c.Start.G};
   for (const std::int32_t n : c.Steps) {
     TReferenceStart start = c.Start;
     start.N = n;
@@ -147,25 +265,52 @@ void ExpectCurveSameAsReference(const TCurveCase& c) {
 
 TEST_F(EquivalenceTest, SingleCurves) {
   const TCurveCase cases[] = {
-      {"settling on zero", 2, {0.01, 0.1}, Range(150, 400)},
-      {"fixed point at one", 2, {2, 1, 0, 0, 0, 0, 0.5}, Range(1, 120)},
-      {"period 2", 3, {-1, 0, 0.1, 0, 0, 0, 0.3}, Range(1, 100)},
-      {"period 4", 2, {3.5, 3.5, 0, 0, 0, 0, 0.3}, Range(1, 700)},
+      {"settling on zero", 2, {.A = 0.01, .B = 0.1}, Range(150, 400)},
+      {"fixed point at one",
+       2,
+       {.A = 2, .B = 1, .C = 0, .D = 0, .F = 0, .G = 0, .X = 0.5},
+       Range(1, 120)},
+      {"period 2", 3, {.A = -1, .B = 0, .C = 0.1, .D = 0, .F = 0, .G = 0, .X = 0.3}, Range(1, 100)},
+      {"period 4",
+       2,
+       {.A = 3.5, .B = 3.5, .C = 0, .D = 0, .F = 0, .G = 0, .X = 0.3},
+       Range(1, 700)},
       {"period 480",
        2,
-       {3.57163, 3.57163, 0, 0, 0, 0, 0.3},
+       {.A = 3.57163, .B = 3.57163, .C = 0, .D = 0, .F = 0, .G = 0, .X = 0.3},
        {8000, 8670, 8671, 8672, 9000, 12345, 40000}},
-      {"period 15642", 2, {3.85107, 3.85107, 0, 0, 0, 0, 0.3}, {48000, 48409, 60000, 123457}},
-      {"chaotic", 2, {3.9, 3.9, 0, 0, 0, 0, 0.3}, {1000, 1000000}},
-      {"chaotic with harvest", 3, {3.99, 3.99, 0.001, 0, 0, 0, 0.3}, {5000, 500000}},
-      {"overflowing late", 2, {1, -0.001, 0, 0, 0, 0, 0.001}, {2000000}},
-      {"never repeating just above one", 1, {1.0000000000000002, 0, 0, 0, 0, 0, 1}, {3000000}},
+      {"period 15642",
+       2,
+       {.A = 3.85107, .B = 3.85107, .C = 0, .D = 0, .F = 0, .G = 0, .X = 0.3},
+       {48000, 48409, 60000, 123457}},
+      {"chaotic",
+       2,
+       {.A = 3.9, .B = 3.9, .C = 0, .D = 0, .F = 0, .G = 0, .X = 0.3},
+       {1000, 1000000}},
+      {"chaotic with harvest",
+       3,
+       {.A = 3.99, .B = 3.99, .C = 0.001, .D = 0, .F = 0, .G = 0, .X = 0.3},
+       {5000, 500000}},
+      {"overflowing late",
+       2,
+       {.A = 1, .B = -0.001, .C = 0, .D = 0, .F = 0, .G = 0, .X = 0.001},
+       {2000000}},
+      {"never repeating just above one",
+       1,
+       {.A = 1.0000000000000002, .B = 0, .C = 0, .D = 0, .F = 0, .G = 0, .X = 1},
+       {3000000}},
       {"predators fail the plot alone",
        5,
-       {0.5, 0, 0, 1.5, 0, 0, 1, 1},
+       {.A = 0.5, .B = 0, .C = 0, .D = 1.5, .F = 0, .G = 0, .X = 1, .Y = 1},
        {95, 96, 97, 98, 99, 100, 200}},
-      {"prey after a predator fault", 4, {0.5, 0, 0, 1.5, 0, 0, 1, 1}, {200, 1500}},
-      {"predator cycle", 5, {-1, 0, 0.1, 1, 0.01, 0.02, 0.3, 0.5}, Range(1, 300)},
+      {"prey after a predator fault",
+       4,
+       {.A = 0.5, .B = 0, .C = 0, .D = 1.5, .F = 0, .G = 0, .X = 1, .Y = 1},
+       {200, 1500}},
+      {"predator cycle",
+       5,
+       {.A = -1, .B = 0, .C = 0.1, .D = 1, .F = 0.01, .G = 0.02, .X = 0.3, .Y = 0.5},
+       Range(1, 300)},
   };
   for (const auto& c : cases) ExpectCurveSameAsReference(c);
 }

@@ -17,6 +17,7 @@
 #include "numeric/round.h"
 #include "numeric/text/format_settings.h"
 #include "tests/support/fake_window.h"
+#include "tests/support/field_row.h"
 #include "tests/support/reference_run.h"
 #include "tests/support/run_outcome.h"
 
@@ -42,7 +43,8 @@ struct TBareCurve {
 // Curve 1 to 5 stepped N times on its own; no value of this set leaves the plot's range.
 TBareCurve StepCurve(int curve, std::int32_t N) {
   SetFloatingPointEnvironment();
-  const TReferenceStart k{1, 0.5, 0, 0.9, 0.05, 0.05, 0.5, 0.5, N};
+  const TReferenceStart k{
+      .A = 1, .B = 0.5, .C = 0, .D = 0.9, .F = 0.05, .G = 0.05, .X = 0.5, .Y = 0.5, .N = N};
   double X = k.X, Y = k.Y, plotted = 0;
   for (std::int64_t I = 1; I <= N; ++I) {
     plotted = curve == 5 ? Y : X;
@@ -59,15 +61,24 @@ TEST(LongRun, ANeverRepeatingSetEndsWithTheStepByStepLabels) {
   }
 
   TFakeWindow window;
-  window.Fields = {"1", "0.5", "0", "0.9", "0.05", "0.05", "0.5", "0.5", std::to_string(kLongest)};
+  window.Fields = TFieldRow{.A = "1",
+                            .B = "0.5",
+                            .C = "0",
+                            .D = "0.9",
+                            .F = "0.05",
+                            .G = "0.05",
+                            .X1 = "0.5",
+                            .Y1 = "0.5",
+                            .N = std::to_string(kLongest)};
   const TRunOutcome outcome = RunAndCapture(window, [](TRunWindow& w) { PopulationRun(w); });
 
   EXPECT_EQ(outcome.Fault, "");
   for (std::size_t c = 0; c < kCurveCount; ++c) {
     const TBareCurve curve = expected[c].get();
     EXPECT_EQ(outcome.Captions[c], curve.Result) << "curve " << c + 1;
-    if (c == 4) {
-      // Step N's point, 25 N - 25, or the largest x beyond the 32-bit range.
+    if (c + 1 == kCurveCount) {
+      // The last curve leaves the pen at step N's point, 25 N - 25, or the largest x beyond the
+      // 32-bit range.
       EXPECT_EQ(outcome.PenPos.X,
                 std::min<std::int64_t>(std::int64_t{25} * (kLongest - 1), INT32_MAX));
       EXPECT_EQ(outcome.PenPos.Y, 275 - Round(Extended{curve.LastPlotted} * 25));

@@ -11,6 +11,7 @@
 #include "numeric/fp_environment.h"
 #include "numeric/text/format_settings.h"
 #include "tests/support/fake_window.h"
+#include "tests/support/field_row.h"
 #include "tests/support/reference_run.h"
 #include "tests/support/run_outcome.h"
 
@@ -39,7 +40,15 @@ class ProgressTest : public ::testing::Test {
 TEST_F(ProgressTest, ALongRunTellsTheEndOfEachPieceOfTheHotLoop) {
   const std::int32_t n = 3 * kProgressSteps + 12345;
   TProgressWindow window;
-  window.Fields = {"0.99999999", "1", "0", "0.5", "0.1", "0.2", "0.3", "0.5", std::to_string(n)};
+  window.Fields = TFieldRow{.A = "0.99999999",
+                            .B = "1",
+                            .C = "0",
+                            .D = "0.5",
+                            .F = "0.1",
+                            .G = "0.2",
+                            .X1 = "0.3",
+                            .Y1 = "0.5",
+                            .N = std::to_string(n)};
   PopulationRun(window);
   ASSERT_EQ(window.Told.size(), 4u);
   for (std::size_t i = 0; i < window.Told.size(); ++i) {
@@ -58,7 +67,15 @@ TEST_F(ProgressTest, ALongRunTellsTheEndOfEachPieceOfTheHotLoop) {
 TEST_F(ProgressTest, ALongGroupIsToldWhileTheLastHasEnded) {
   const std::int32_t n = 3 * kProgressSteps + 12345;
   TProgressWindow window;
-  window.Fields = {"0.99999999", "1", "0", "10", "0.1", "0.2", "0.3", "1e308", std::to_string(n)};
+  window.Fields = TFieldRow{.A = "0.99999999",
+                            .B = "1",
+                            .C = "0",
+                            .D = "10",
+                            .F = "0.1",
+                            .G = "0.2",
+                            .X1 = "0.3",
+                            .Y1 = "1e308",
+                            .N = std::to_string(n)};
   EXPECT_THROW(PopulationRun(window), EOverflow);
   ASSERT_GE(window.Told.size(), 3u);
   for (std::size_t i = 1; i < 3; ++i) {
@@ -69,7 +86,15 @@ TEST_F(ProgressTest, ALongGroupIsToldWhileTheLastHasEnded) {
 
 TEST_F(ProgressTest, ARunWithinTheDrawnStepsTellsNothing) {
   TProgressWindow window;
-  window.Fields = {"0.99999999", "1", "0", "0.5", "0.1", "0.2", "0.3", "0.5", "15"};
+  window.Fields = TFieldRow{.A = "0.99999999",
+                            .B = "1",
+                            .C = "0",
+                            .D = "0.5",
+                            .F = "0.1",
+                            .G = "0.2",
+                            .X1 = "0.3",
+                            .Y1 = "0.5",
+                            .N = "15"};
   PopulationRun(window);
   EXPECT_TRUE(window.Told.empty());
 }
@@ -79,9 +104,15 @@ TEST_F(ProgressTest, ARunWithinTheDrawnStepsTellsNothing) {
 TEST_F(ProgressTest, ThePiecesChangeNothingOfTheOutcome) {
   TProgressWindow shown;
   TFakeWindow transcribed;
-  shown.Fields = transcribed.Fields = {"0.99999999", "1",   "0",
-                                       "0.5",        "0.1", "0.2",
-                                       "0.3",        "0.5", std::to_string(2 * kProgressSteps + 1)};
+  shown.Fields = transcribed.Fields = TFieldRow{.A = "0.99999999",
+                                                .B = "1",
+                                                .C = "0",
+                                                .D = "0.5",
+                                                .F = "0.1",
+                                                .G = "0.2",
+                                                .X1 = "0.3",
+                                                .Y1 = "0.5",
+                                                .N = std::to_string(2 * kProgressSteps + 1)};
   const TRunOutcome run = RunAndCapture(shown, [](TRunWindow& w) { PopulationRun(w); });
   const TRunOutcome reference = RunAndCapture(transcribed, ReferenceRun);
   EXPECT_EQ(run, reference) << FirstDifference(run, reference);

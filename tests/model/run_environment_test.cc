@@ -11,13 +11,13 @@
 #include "numeric/fp_environment.h"
 #include "numeric/text/format_settings.h"
 #include "tests/support/fake_window.h"
+#include "tests/support/field_row.h"
 #include "tests/support/fp_environment_testing.h"
 #include "tests/support/run_outcome.h"
 
 namespace {
 
-using TFields =
-    std::array<std::string, kFieldCount>;  // a, b, c, d, f, g, X1, Y1, N: the layout's order
+using TFields = TFieldRow;
 
 struct TEnvironmentCase {
   const char* Name;
@@ -28,9 +28,36 @@ struct TEnvironmentCase {
 // chaotic limited growth over 200 steps, where a difference in the last bit of one step
 // reaches the results' hundredths; and results that are ties at the hundredths.
 const TEnvironmentCase kCases[] = {
-    {"the worked example", {"2", "0.5", "0.1", "0.8", "0.2", "0.3", "1", "1", "4"}},
-    {"200 chaotic steps", {"3.7", "3.7", "0.01", "0.3", "0.1", "0.2", "0.3", "0.4", "200"}},
-    {"ties at the hundredths", {"1", "0", "0", "1", "0", "0", "0.125", "0.125", "3"}},
+    {"the worked example",
+     {.A = "2",
+      .B = "0.5",
+      .C = "0.1",
+      .D = "0.8",
+      .F = "0.2",
+      .G = "0.3",
+      .X1 = "1",
+      .Y1 = "1",
+      .N = "4"}},
+    {"200 chaotic steps",
+     {.A = "3.7",
+      .B = "3.7",
+      .C = "0.01",
+      .D = "0.3",
+      .F = "0.1",
+      .G = "0.2",
+      .X1 = "0.3",
+      .Y1 = "0.4",
+      .N = "200"}},
+    {"ties at the hundredths",
+     {.A = "1",
+      .B = "0",
+      .C = "0",
+      .D = "1",
+      .F = "0",
+      .G = "0",
+      .X1 = "0.125",
+      .Y1 = "0.125",
+      .N = "3"}},
 };
 
 class RunEnvironmentTest : public ::testing::Test {

@@ -4,18 +4,20 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/curve_table.h"
 #include "numeric/exceptions.h"
 #include "numeric/text/format_settings.h"
 #include "tests/support/fake_window.h"
+#include "tests/support/field_row.h"
+#include "tests/support/reference_run.h"
 #include "tests/support/run_outcome.h"
 
 namespace {
 
-using TFields =
-    std::array<std::string, kFieldCount>;  // a, b, c, d, f, g, X1, Y1, N: the layout's order
+using TFields = TFieldRow;
 using TPolyline = std::vector<TPoint>;
 
 const std::array<TColor, kCurveCount> kCurveColors =
@@ -69,7 +71,15 @@ class RunTest : public ::testing::Test {
 };
 
 TEST_F(RunTest, WorkedExample) {
-  const auto outcome = Run({"2", "0.5", "0.1", "0.8", "0.2", "0.3", "1", "1", "4"});
+  const auto outcome = Run({.A = "2",
+                            .B = "0.5",
+                            .C = "0.1",
+                            .D = "0.8",
+                            .F = "0.2",
+                            .G = "0.3",
+                            .X1 = "1",
+                            .Y1 = "1",
+                            .N = "4"});
   EXPECT_EQ(outcome.Fault, "");
   EXPECT_EQ(outcome.Captions, std::to_array<std::string>({"16", "2", "1.89", "1.23", "1.92"}));
   const auto expected = ExpectedPicture({{
@@ -90,7 +100,15 @@ TEST_F(RunTest, WorkedExample) {
 
 TEST_F(RunTest, NoStepsDrawOnlyTheFrameAndShowTheStartValues) {
   for (const char* n : {"0", "-5", "-2147483648"}) {
-    const auto outcome = Run({"2", "0.5", "0.1", "0.8", "0.2", "0.3", "1.5", "2.25", n});
+    const auto outcome = Run({.A = "2",
+                              .B = "0.5",
+                              .C = "0.1",
+                              .D = "0.8",
+                              .F = "0.2",
+                              .G = "0.3",
+                              .X1 = "1.5",
+                              .Y1 = "2.25",
+                              .N = n});
     EXPECT_EQ(outcome.Fault, "");
     EXPECT_EQ(outcome.Captions, std::to_array<std::string>({"1.5", "1.5", "1.5", "1.5", "2.25"}));
     EXPECT_TRUE(outcome.Pixels == ExpectedPicture({}));
@@ -100,17 +118,36 @@ TEST_F(RunTest, NoStepsDrawOnlyTheFrameAndShowTheStartValues) {
 
 TEST_F(RunTest, HalfRoundsToEvenOnThePlotAndInTheResult) {
   // Every curve constant at 0.5: 25 * 0.5 = 12.5 rounds to 12, so y = 263.
-  const auto outcome = Run({"1", "0", "0", "1", "0", "0", "0.5", "0.5", "3"});
+  const auto outcome = Run({.A = "1",
+                            .B = "0",
+                            .C = "0",
+                            .D = "1",
+                            .F = "0",
+                            .G = "0",
+                            .X1 = "0.5",
+                            .Y1 = "0.5",
+                            .N = "3"});
   EXPECT_TRUE(outcome.Pixels ==
               ExpectedPicture({Constant(263, 3), Constant(263, 3), Constant(263, 3),
                                Constant(263, 3), Constant(263, 3)}));
   EXPECT_EQ(outcome.Captions, Labels("0.5"));
-  EXPECT_EQ(Run({"1", "0", "0", "1", "0", "0", "0.125", "0.125", "0"}).Captions, Labels("0.12"));
+  EXPECT_EQ(Run({.A = "1",
+                 .B = "0",
+                 .C = "0",
+                 .D = "1",
+                 .F = "0",
+                 .G = "0",
+                 .X1 = "0.125",
+                 .Y1 = "0.125",
+                 .N = "0"})
+                .Captions,
+            Labels("0.12"));
 }
 
 TEST_F(RunTest, UnitGrowthIsAHorizontalLine) {
   // Curve 1 stays at 1 (y = 250); curves 2 to 4 fall to 0 (y = 275); the predators stay at 2.
-  const auto outcome = Run({"1", "1", "0", "1", "0", "0", "1", "2", "5"});
+  const auto outcome = Run(
+      {.A = "1", .B = "1", .C = "0", .D = "1", .F = "0", .G = "0", .X1 = "1", .Y1 = "2", .N = "5"});
   const TPolyline falling = {{0, 250}, {25, 275}, {50, 275}, {75, 275}, {100, 275}};
   EXPECT_TRUE(outcome.Pixels ==
               ExpectedPicture({Constant(250, 5), falling, falling, falling, Constant(225, 5)}));
@@ -119,7 +156,8 @@ TEST_F(RunTest, UnitGrowthIsAHorizontalLine) {
 
 TEST_F(RunTest, StepsPastThePlotAreClippedButCounted) {
   for (const char* n : {"21", "22", "23", "30"}) {
-    const auto outcome = Run({"1", "0", "0", "1", "0", "0", "1", "2", n});
+    const auto outcome = Run(
+        {.A = "1", .B = "0", .C = "0", .D = "1", .F = "0", .G = "0", .X1 = "1", .Y1 = "2", .N = n});
     const int drawn = std::stoi(n);
     EXPECT_TRUE(outcome.Pixels ==
                 ExpectedPicture({Constant(250, drawn), Constant(250, drawn), Constant(250, drawn),
@@ -128,11 +166,29 @@ TEST_F(RunTest, StepsPastThePlotAreClippedButCounted) {
     EXPECT_EQ(outcome.PenPos, (TPoint{25 * drawn - 25, 225}));
   }
   // 2^30 * 10^-6 after thirty doublings, all of them counted.
-  EXPECT_EQ(Run({"2", "0", "0", "1", "0", "0", "0.000001", "1", "30"}).Captions[0], "1073.74");
+  EXPECT_EQ(Run({.A = "2",
+                 .B = "0",
+                 .C = "0",
+                 .D = "1",
+                 .F = "0",
+                 .G = "0",
+                 .X1 = "0.000001",
+                 .Y1 = "1",
+                 .N = "30"})
+                .Captions[0],
+            "1073.74");
 }
 
 TEST_F(RunTest, WithoutPredationThePreyFollowsTheHarvestCurve) {
-  const auto outcome = Run({"1.5", "0.2", "0.1", "0.5", "0", "0", "1", "1", "6"});
+  const auto outcome = Run({.A = "1.5",
+                            .B = "0.2",
+                            .C = "0.1",
+                            .D = "0.5",
+                            .F = "0",
+                            .G = "0",
+                            .X1 = "1",
+                            .Y1 = "1",
+                            .N = "6"});
   EXPECT_EQ(outcome.Captions[3], outcome.Captions[2]);
   EXPECT_EQ(outcome.Captions[4], "0.02");  // 0.5^6 = 0.015625
   for (int y = 0; y < 300; ++y) {
@@ -141,7 +197,15 @@ TEST_F(RunTest, WithoutPredationThePreyFollowsTheHarvestCurve) {
 }
 
 TEST_F(RunTest, SecondRunDiffersOnlyInItsFrame) {
-  const TFields fields = {"2", "0.5", "0.1", "0.8", "0.2", "0.3", "1", "1", "4"};
+  const TFields fields = {.A = "2",
+                          .B = "0.5",
+                          .C = "0.1",
+                          .D = "0.8",
+                          .F = "0.2",
+                          .G = "0.3",
+                          .X1 = "1",
+                          .Y1 = "1",
+                          .N = "4"};
   const auto first = Run(fields);
   const auto second = RunAgain(fields);
   EXPECT_EQ(first.Captions, second.Captions);
@@ -163,7 +227,15 @@ TEST_F(RunTest, SecondRunDiffersOnlyInItsFrame) {
 TEST_F(RunTest, FaultInCurveThreeLeavesItsPenForTheNextFrame) {
   // From X1 = 0 curves 1 and 2 stay at 0; the harvest curve goes to -c = 1e17, then
   // a * 1e17 = 1e309 overflows at its second update.
-  const auto failed = Run({"1e292", "0", "-1e17", "1", "0", "0", "0", "1", "4"});
+  const auto failed = Run({.A = "1e292",
+                           .B = "0",
+                           .C = "-1e17",
+                           .D = "1",
+                           .F = "0",
+                           .G = "0",
+                           .X1 = "0",
+                           .Y1 = "1",
+                           .N = "4"});
   EXPECT_EQ(failed.Fault, "EOverflow: Floating point overflow");
   EXPECT_EQ(failed.Captions,
             std::to_array<std::string>({"0", "0", "Label23", "Label17", "Label18"}));
@@ -174,7 +246,8 @@ TEST_F(RunTest, FaultInCurveThreeLeavesItsPenForTheNextFrame) {
   EXPECT_EQ(At(0, 275), clBlue);
   EXPECT_EQ(At(50, 275), clRed);  // no third point
 
-  const auto next = RunAgain({"1", "0", "0", "1", "0", "0", "1", "1", "4"});
+  const auto next = RunAgain(
+      {.A = "1", .B = "0", .C = "0", .D = "1", .F = "0", .G = "0", .X1 = "1", .Y1 = "1", .N = "4"});
   EXPECT_EQ(next.Fault, "");
   EXPECT_EQ(At(0, 0), clBlue);
   EXPECT_EQ(At(1, 150), clBlue);
@@ -187,12 +260,58 @@ TEST_F(RunTest, BadFieldsFailInReadingOrderBeforeAnythingIsDrawn) {
     std::string Message;
   };
   const TRow rows[] = {
-      {{"", "", "", "", "", "", "", "", ""}, "\"\" is an invalid float"},
-      {{"1", "1", "1", "1", "bad f", "bad g", "1", "1", "1"}, "\"bad g\" is an invalid float"},
-      {{"1", "1", "1", "1", "1", "1", "1", " 1 x", "1"}, "\" 1 x\" is an invalid float"},
-      {{"1", "1", "1", "1", "1", "1", "1", "1", "1.0"}, "\"1.0\" is an invalid integer"},
-      {{"1", "1", "1", "1", "1", "1", "1e400", "1", "1"}, "Floating point overflow"},
-      {{"1", "1", "1", "1", "1", "1", "1", "1", "1e400"}, "\"1e400\" is an invalid integer"},
+      {{.A = "", .B = "", .C = "", .D = "", .F = "", .G = "", .X1 = "", .Y1 = "", .N = ""},
+       "\"\" is an invalid float"},
+      {{.A = "1",
+        .B = "1",
+        .C = "1",
+        .D = "1",
+        .F = "bad f",
+        .G = "bad g",
+        .X1 = "1",
+        .Y1 = "1",
+        .N = "1"},
+       "\"bad g\" is an invalid float"},
+      {{.A = "1",
+        .B = "1",
+        .C = "1",
+        .D = "1",
+        .F = "1",
+        .G = "1",
+        .X1 = "1",
+        .Y1 = " 1 x",
+        .N = "1"},
+       "\" 1 x\" is an invalid float"},
+      {{.A = "1",
+        .B = "1",
+        .C = "1",
+        .D = "1",
+        .F = "1",
+        .G = "1",
+        .X1 = "1",
+        .Y1 = "1",
+        .N = "1.0"},
+       "\"1.0\" is an invalid integer"},
+      {{.A = "1",
+        .B = "1",
+        .C = "1",
+        .D = "1",
+        .F = "1",
+        .G = "1",
+        .X1 = "1e400",
+        .Y1 = "1",
+        .N = "1"},
+       "Floating point overflow"},
+      {{.A = "1",
+        .B = "1",
+        .C = "1",
+        .D = "1",
+        .F = "1",
+        .G = "1",
+        .X1 = "1",
+        .Y1 = "1",
+        .N = "1e400"},
+       "\"1e400\" is an invalid integer"},
   };
   for (const auto& row : rows) {
     TFakeWindow fresh;
@@ -205,9 +324,46 @@ TEST_F(RunTest, BadFieldsFailInReadingOrderBeforeAnythingIsDrawn) {
   }
 }
 
+// Every field is read: a text that does not convert, in any one of them, ends the run with
+// its message, in the program and in the step-by-step reference alike (a field that neither
+// reads would pass every other test).
+TEST_F(RunTest, EveryFieldIsRead) {
+  const TFields worked = {.A = "2",
+                          .B = "0.5",
+                          .C = "0.1",
+                          .D = "0.8",
+                          .F = "0.2",
+                          .G = "0.3",
+                          .X1 = "1",
+                          .Y1 = "1",
+                          .N = "4"};
+  const std::pair<const char*, void (*)(TRunWindow&)> runs[] = {{"the program", PopulationRun},
+                                                                {"the reference", ReferenceRun}};
+  for (std::size_t f = 0; f < kFieldCount; ++f) {
+    TFields fields = worked;
+    fields[static_cast<TField>(f)] = "x";
+    for (const auto& [who, run] : runs) {
+      TFakeWindow fresh;
+      fresh.Fields = fields;
+      const auto outcome = RunAndCapture(fresh, run);
+      EXPECT_TRUE(outcome.Fault.find(": \"x\" is an invalid") != std::string::npos)
+          << who << " does not read field " << f << " (" << kFieldRowMembers[f].Name << "): '"
+          << outcome.Fault << "'";
+    }
+  }
+}
+
 TEST_F(RunTest, ResultBeyondSixtyFourBitsFailsAfterItsCurveIsDrawn) {
   // 10^16 still plots; 10^17 * 100 is outside the 64-bit range of Round.
-  const auto outcome = Run({"10", "0", "0", "1", "0", "0", "1", "1", "17"});
+  const auto outcome = Run({.A = "10",
+                            .B = "0",
+                            .C = "0",
+                            .D = "1",
+                            .F = "0",
+                            .G = "0",
+                            .X1 = "1",
+                            .Y1 = "1",
+                            .N = "17"});
   EXPECT_EQ(outcome.Fault, "EInvalidOp: Invalid floating point operation");
   EXPECT_EQ(outcome.Captions[0], "Label7");
   EXPECT_EQ(outcome.PenColor, clGray);
@@ -216,13 +372,29 @@ TEST_F(RunTest, ResultBeyondSixtyFourBitsFailsAfterItsCurveIsDrawn) {
 }
 
 TEST_F(RunTest, PointBeyondSixtyFourBitsFailsBeforeItIsDrawn) {
-  const auto outcome = Run({"1e9", "0", "0", "1", "0", "0", "1", "1", "5"});  // 1e18 at step 3
+  const auto outcome = Run({.A = "1e9",
+                            .B = "0",
+                            .C = "0",
+                            .D = "1",
+                            .F = "0",
+                            .G = "0",
+                            .X1 = "1",
+                            .Y1 = "1",
+                            .N = "5"});  // 1e18 at step 3
   EXPECT_NE(outcome.Fault.find("Invalid floating point operation"), std::string::npos);
   EXPECT_EQ(outcome.PenPos, (TPoint{25, INT32_MIN}));
 }
 
 TEST_F(RunTest, UnderflowIsSilent) {
-  const auto outcome = Run({"1e-200", "0", "0", "1", "0", "0", "1", "1", "2"});
+  const auto outcome = Run({.A = "1e-200",
+                            .B = "0",
+                            .C = "0",
+                            .D = "1",
+                            .F = "0",
+                            .G = "0",
+                            .X1 = "1",
+                            .Y1 = "1",
+                            .N = "2"});
   EXPECT_EQ(outcome.Fault, "");
   EXPECT_EQ(outcome.Captions[0], "0");
 }
@@ -230,7 +402,15 @@ TEST_F(RunTest, UnderflowIsSilent) {
 TEST_F(RunTest, HugeValuesLeaveThePlotAtTheTopNotWrappedBelowIt) {
   // Curve 1 jumps to 1e8, whose y (275 - 2.5e9) lies outside 32 bits. Curves 2 to 5 fall to
   // 0, so column 1 above row 249 belongs to curve 1 alone (column 0 is the frame's).
-  const auto outcome = Run({"1e8", "1e8", "0", "0", "0", "0", "1", "1", "2"});
+  const auto outcome = Run({.A = "1e8",
+                            .B = "1e8",
+                            .C = "0",
+                            .D = "0",
+                            .F = "0",
+                            .G = "0",
+                            .X1 = "1",
+                            .Y1 = "1",
+                            .N = "2"});
   EXPECT_EQ(outcome.Fault, "");
   EXPECT_EQ(At(1, 100), clGray);
   EXPECT_EQ(At(1, 1), clGray);
@@ -240,10 +420,11 @@ TEST_F(RunTest, HugeValuesLeaveThePlotAtTheTopNotWrappedBelowIt) {
 TEST_F(RunTest, StepsBeyondThirtyTwoBitsOfXStayOffThePlot) {
   // Every curve settles at once; from N of about 86 million 25 I - 25 leaves 32 bits, and
   // wrapped x values would come back across the plot from about N = 172 million.
-  const TFields settled = {"0", "0", "0", "0", "0", "0", "1", "1", "30"};
+  const TFields settled = {
+      .A = "0", .B = "0", .C = "0", .D = "0", .F = "0", .G = "0", .X1 = "1", .Y1 = "1", .N = "30"};
   const auto short_run = Run(settled);
   TFields longest = settled;
-  longest[8] = "2147483647";
+  longest.N = "2147483647";
   const auto long_run = Run(longest);
   EXPECT_EQ(long_run.Fault, "");
   EXPECT_TRUE(long_run.Pixels == short_run.Pixels);
@@ -253,9 +434,26 @@ TEST_F(RunTest, StepsBeyondThirtyTwoBitsOfXStayOffThePlot) {
 
 TEST_F(RunTest, CommaLocaleReadsAndWritesCommas) {
   DefaultFormatSettings = {U',', 0xA0};
-  const auto outcome = Run({"2", "0,5", "0,1", "0,8", "0,2", "0,3", "1", "1", "4"});
+  const auto outcome = Run({.A = "2",
+                            .B = "0,5",
+                            .C = "0,1",
+                            .D = "0,8",
+                            .F = "0,2",
+                            .G = "0,3",
+                            .X1 = "1",
+                            .Y1 = "1",
+                            .N = "4"});
   EXPECT_EQ(outcome.Captions, std::to_array<std::string>({"16", "2", "1,89", "1,23", "1,92"}));
-  EXPECT_NE(Run({"2", "0.5", "0,1", "0,8", "0,2", "0,3", "1", "1", "4"}).Fault.find("\"0.5\""),
+  EXPECT_NE(Run({.A = "2",
+                 .B = "0.5",
+                 .C = "0,1",
+                 .D = "0,8",
+                 .F = "0,2",
+                 .G = "0,3",
+                 .X1 = "1",
+                 .Y1 = "1",
+                 .N = "4"})
+                .Fault.find("\"0.5\""),
             std::string::npos);
 }
 

@@ -10,6 +10,7 @@
 #include "numeric/fp_environment.h"
 #include "numeric/text/format_settings.h"
 #include "tests/support/fake_window.h"
+#include "tests/support/field_row.h"
 #include "tests/support/grouped_run.h"
 #include "tests/support/reference_run.h"
 #include "tests/support/run_outcome.h"
@@ -26,7 +27,7 @@ class RunTracesTest : public ::testing::Test {
 
 struct TLateFault {
   const char* Name;
-  std::array<std::string, kFieldCount> Fields;
+  TFieldRow Fields;
 };
 
 // Model 1 repeats at once (a = 1). Model 2, X <- (1 + 2^-14 X) X, leaves the plot after
@@ -34,9 +35,25 @@ struct TLateFault {
 // its predators leave the plot at the first step, or the prey and predators die out.
 const TLateFault kLateFaults[] = {
     {"the predators fault at once",
-     {"1", "-6.103515625e-05", "0", "0.5", "0.1", "0.2", "1", "1e300", "100000"}},
+     {.A = "1",
+      .B = "-6.103515625e-05",
+      .C = "0",
+      .D = "0.5",
+      .F = "0.1",
+      .G = "0.2",
+      .X1 = "1",
+      .Y1 = "1e300",
+      .N = "100000"}},
     {"the predators repeat at once",
-     {"1", "-6.103515625e-05", "0", "0", "0", "0", "1", "0", "100000"}},
+     {.A = "1",
+      .B = "-6.103515625e-05",
+      .C = "0",
+      .D = "0",
+      .F = "0",
+      .G = "0",
+      .X1 = "1",
+      .Y1 = "0",
+      .N = "100000"}},
 };
 
 TEST_F(RunTracesTest, AFaultInModelTwoHidesModelsThreeAndFourThatFinishedFirst) {
@@ -68,9 +85,17 @@ TEST_F(RunTracesTest, AFaultInModelTwoHidesModelsThreeAndFourThatFinishedFirst) 
 // moot: the run ends without them, as the page ends without waiting for their worker.
 TEST_F(RunTracesTest, AnEarlyFaultInModelTwoNeedsNoLaterGroup) {
   TFakeWindow apart, transcribed;
-  apart.Fields =
-      transcribed.Fields = {"1", "-1", "0", "1", "1.99999999", "0", "1", "1", "1000000000"};
-  transcribed.Fields[8] = "100";  // the same picture and fault: the run ends at step 8
+  apart.Fields = transcribed.Fields = TFieldRow{.A = "1",
+                                                .B = "-1",
+                                                .C = "0",
+                                                .D = "1",
+                                                .F = "1.99999999",
+                                                .G = "0",
+                                                .X1 = "1",
+                                                .Y1 = "1",
+                                                .N = "1000000000"};
+  transcribed.Fields[FieldIndex(TField::EditN)] =
+      "100";  // the same picture and fault: the run ends at step 8
   const TRunOutcome reference = RunAndCapture(transcribed, ReferenceRun);
   ASSERT_EQ(reference.Captions[1], "Label10") << reference.Fault;
   const TRunOutcome grouped = RunAndCapture(apart, [](TRunWindow& w) { RunInGroupsApart(w, {0}); });

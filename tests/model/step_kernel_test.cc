@@ -56,7 +56,7 @@ bool Repeats(std::size_t j, const TKernelState& s, const TPopulation& p) {
 TExpected Expected(const TKernelCase& c, const TKernelState& start) {
   TExpected e{0, start};
   TKernelState& s = e.S;
-  const TReferenceStart k{c.K.A, c.K.B, c.K.C, c.K.D, c.K.F, c.K.G};
+  const TReferenceStart k{.A = c.K.A, .B = c.K.B, .C = c.K.C, .D = c.K.D, .F = c.K.F, .G = c.K.G};
   for (std::size_t j = 0; j < kJobs; ++j) {
     if ((c.Mask & (1u << j)) != 0 && Exceeds(j, s, s.State[j])) return e;
   }
@@ -154,7 +154,7 @@ TEST_F(StepKernelTest, AHarvestAbsorbedAtFirstIsNotShared) {
   // The case is what it says: the harvest changes nothing in the first step, and the two
   // models part within the steps taken.
   double limited = c.State[1].X, harvest = c.State[2].X;
-  const TReferenceStart reference{k.A, k.B, k.C};
+  const TReferenceStart reference{.A = k.A, .B = k.B, .C = k.C};
   ReferenceStep(2, reference, limited, limited);
   ReferenceStep(3, reference, harvest, harvest);
   ASSERT_EQ(Bits(limited), Bits(harvest));

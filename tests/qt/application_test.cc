@@ -18,6 +18,7 @@
 #include "qt/form1.h"
 #include "shell/message_box.h"
 #include "tests/qt/shell_fixture.h"
+#include "tests/support/field_row.h"
 #include "tests/support/fp_environment_testing.h"
 
 namespace {
@@ -130,10 +131,18 @@ TEST_F(ShellTest, FailedRunIsReportedAndTheNextRunWorks) {
       EXPECT_EQ(shown[0].Text, "\"\" is an invalid float." + kTail);
       EXPECT_EQ(Form1->ResultLabel(TResultLabel::Label7)->text(), "Label7");
 
-      const std::array<const char*, kFieldCount> fields =
-          std::to_array({"2", "0.5", "0.1", "0.8", "0.2", "0.3", "1", "1", "4"});
+      const TFieldRow fields = {.A = "2",
+                                .B = "0.5",
+                                .C = "0.1",
+                                .D = "0.8",
+                                .F = "0.2",
+                                .G = "0.3",
+                                .X1 = "1",
+                                .Y1 = "1",
+                                .N = "4"};
       for (std::size_t i = 0; i < kFieldCount; ++i)
-        Form1->Edit(static_cast<TField>(i))->setText(fields[i]);
+        Form1->Edit(static_cast<TField>(i))
+            ->setText(QString::fromStdString(fields[static_cast<TField>(i)]));
       Form1->Button1->click();
       EXPECT_EQ(shown.size(), 1u);
       EXPECT_EQ(Form1->ResultLabel(TResultLabel::Label7)->text(), "16");
@@ -161,10 +170,18 @@ TEST_F(ShellTest, FailedRunIsReportedAndTheNextRunWorks) {
   });
   application.Initialize();
   application.CreateForm(Form1);
-  const std::array<const char*, kFieldCount> fields =
-      std::to_array({"2", "0,5", "0,1", "0,8", "0,2", "0,3", "1", "1", "4"});
+  const TFieldRow fields = {.A = "2",
+                            .B = "0,5",
+                            .C = "0,1",
+                            .D = "0,8",
+                            .F = "0,2",
+                            .G = "0,3",
+                            .X1 = "1",
+                            .Y1 = "1",
+                            .N = "4"};
   for (std::size_t i = 0; i < kFieldCount; ++i)
-    Form1->Edit(static_cast<TField>(i))->setText(fields[i]);
+    Form1->Edit(static_cast<TField>(i))
+        ->setText(QString::fromStdString(fields[static_cast<TField>(i)]));
   Form1->Button1->click();
   const bool shown_with_comma = Form1->ResultLabel(TResultLabel::Label23)->text() == "1,89" &&
                                 Form1->ResultLabel(TResultLabel::Label17)->text() == "1,23" &&

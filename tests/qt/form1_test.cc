@@ -13,6 +13,7 @@
 #include "numeric/text/format_settings.h"
 #include "qt/image_view.h"
 #include "qt/panel.h"
+#include "tests/support/field_row.h"
 
 namespace {
 
@@ -70,9 +71,16 @@ const std::vector<TExpectedControl> kExpectedControls = {
 const char* const kTabCycle[] = {"EditA", "EditB", "EditC", "EditD", "EditF",
                                  "EditG", "EditX", "EditY", "EditN", "Button1"};
 
-// a, b, c, d, f, g, X1, Y1, N of the worked example.
-const std::array<const char*, kFieldCount> kWorkedExample =
-    std::to_array({"2", "0.5", "0.1", "0.8", "0.2", "0.3", "1", "1", "4"});
+// The worked example.
+const TFieldRow kWorkedExample = {.A = "2",
+                                  .B = "0.5",
+                                  .C = "0.1",
+                                  .D = "0.8",
+                                  .F = "0.2",
+                                  .G = "0.3",
+                                  .X1 = "1",
+                                  .Y1 = "1",
+                                  .N = "4"};
 
 class Form1Test : public ::testing::Test {
  protected:
@@ -103,9 +111,10 @@ class Form1Test : public ::testing::Test {
     return focus ? focus->objectName().toStdString() : "";
   }
 
-  void EnterFields(const std::array<const char*, kFieldCount>& texts) {
+  void EnterFields(const TFieldRow& texts) {
     for (std::size_t i = 0; i < kFieldCount; ++i)
-      form.Edit(static_cast<TField>(i))->setText(QString::fromUtf8(texts[i]));
+      form.Edit(static_cast<TField>(i))
+          ->setText(QString::fromStdString(texts[static_cast<TField>(i)]));
   }
 
   // Puts a picture on the plot: the worked example, started with the button.
@@ -182,10 +191,12 @@ TEST_F(Form1Test, ResizingMovesNothing) {
 }
 
 TEST_F(Form1Test, FieldsHaveAccessibleNames) {
-  const std::array<const char*, kFieldCount> names =
-      std::to_array({"a", "b", "c", "d", "f", "g", "X1", "Y1", "N"});
-  for (std::size_t i = 0; i < kFieldCount; ++i)
-    EXPECT_EQ(form.Edit(static_cast<TField>(i))->accessibleName(), names[i]);
+  const TFieldRow names = {
+      .A = "a", .B = "b", .C = "c", .D = "d", .F = "f", .G = "g", .X1 = "X1", .Y1 = "Y1", .N = "N"};
+  for (std::size_t i = 0; i < kFieldCount; ++i) {
+    const TField field = static_cast<TField>(i);
+    EXPECT_EQ(form.Edit(field)->accessibleName().toStdString(), names[field]);
+  }
 }
 
 TEST_F(Form1Test, FirstFocusIsEditAAndTabCyclesThroughTheFieldsAndButton) {

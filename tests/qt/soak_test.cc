@@ -44,12 +44,15 @@ class TFieldTexts {
   // Numbers in every field, and in two runs of five an odd text in one of them.
   TFields Next(char32_t decimal_separator) {
     const char* separator = decimal_separator == U',' ? "," : ".";
+    constexpr std::size_t kN = FieldIndex(TField::EditN);
     TFields fields;
-    for (int i = 0; i < 8; ++i) fields[i] = Number(separator);
-    fields[8] = std::to_string(Pick(Pick(10) == 0 ? 3000 : 50) - 10);
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+      if (i != kN) fields[i] = Number(separator);
+    }
+    fields[kN] = std::to_string(Pick(Pick(10) == 0 ? 3000 : 50) - 10);
     if (Pick(5) < 2) {
-      const int field = Pick(static_cast<int>(kFieldCount));
-      fields[field] = field == 8 ? OddSteps() : OddDecimal();
+      const auto field = static_cast<std::size_t>(Pick(static_cast<int>(kFieldCount)));
+      fields[field] = field == kN ? OddSteps() : OddDecimal();
     }
     return fields;
   }

@@ -18,6 +18,12 @@ const TControlRow& Row(std::string_view name) {
   return kForm1Controls[0];
 }
 
+// The name of the control's group, or "no group".
+std::string GroupName(std::string_view control) {
+  const TControlGroup* group = GroupOfControl(Row(control));
+  return group ? group->Name : "no group";
+}
+
 // Every control of the window stands whole in a group, and each group holds some.
 TEST(FormGroups, EveryControlBelongsToAGroup) {
   for (const TControlGroup& group : kForm1Groups) {
@@ -29,9 +35,9 @@ TEST(FormGroups, EveryControlBelongsToAGroup) {
     }
     EXPECT_GT(members, 0) << group.Name;
   }
-  EXPECT_STREQ(GroupOfControl(Row("Panel1"))->Name, "Panel") << "not StartValues, its overlap";
-  EXPECT_STREQ(GroupOfControl(Row("Label23"))->Name, "LimitedGrowthHarvested");
-  EXPECT_STREQ(GroupOfControl(Row("Button1"))->Name, "StartValues");
+  EXPECT_EQ(GroupName("Panel1"), "Panel") << "not StartValues, its overlap";
+  EXPECT_EQ(GroupName("Label23"), "LimitedGrowthHarvested");
+  EXPECT_EQ(GroupName("Button1"), "StartValues");
 }
 
 // Group after group, each in creation order: the tab stops come in tab order, so a document
@@ -55,10 +61,12 @@ TEST(FormGroups, HeadingsAndCaptionsShareTheirResultsGroup) {
     if (!result) continue;
     const TControlRow& caption = Row(CaptionOfResultLabel(*result));
     EXPECT_EQ(caption.Kind, TControlKind::Label) << caption.Name;
-    EXPECT_EQ(GroupOfControl(caption), GroupOfControl(row)) << caption.Name;
+    const TControlGroup* group = GroupOfControl(row);
+    ASSERT_NE(group, nullptr) << row.Name << " lies in no group";
+    EXPECT_EQ(GroupOfControl(caption), group) << caption.Name;
     EXPECT_LT(caption.Bounds.Left, row.Bounds.Left) << caption.Name;
     EXPECT_LE(std::abs(caption.Bounds.Top - row.Bounds.Top), 1) << caption.Name;
-    const std::string heading = GroupOfControl(row)->Heading;
+    const std::string heading = group->Heading;
     ASSERT_FALSE(heading.empty()) << row.Name << "'s group has a model";
     EXPECT_EQ(GroupOfControl(Row(heading)), GroupOfControl(row)) << heading;
     ++headed;
@@ -89,7 +97,7 @@ TEST(FormGroups, EachFieldsCaptionIsTheLabelJustLeftOfIt) {
           << other.Name << " stands between " << caption.Name << " and " << row.Name;
     }
   }
-  EXPECT_EQ(fields, 9);
+  EXPECT_EQ(fields, static_cast<int>(kFieldCount));
 }
 
 }  // namespace

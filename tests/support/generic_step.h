@@ -18,6 +18,7 @@ inline bool StoreFaulted(double stored) {
 }
 
 enum class TGenericModel { UnboundedGrowth, LimitedGrowth, LimitedGrowthWithHarvest, PreyPredator };
+inline constexpr int kGenericModelCount = static_cast<int>(TGenericModel::PreyPredator) + 1;
 
 // One update of a model. False at the first store that faulted: its rounded value is left
 // in X (or Y), and the prey-predator step stops before the predator update, as the run

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/run_window.h"
+#include "tests/support/field_row.h"
 
 // A table of whole runs, made once on x86-64 by the step-by-step reference with the x87
 // unit's arithmetic and committed (tests/model/run_table.inc). Every machine runs the
@@ -15,16 +16,16 @@
 //
 // Every row runs under the separators "." (decimal) and "," (thousands).
 
-using TRunFields = std::array<std::string, kFieldCount>;  // a, b, c, d, f, g, X1, Y1, N
+using TRunFields = std::array<std::string, kFieldCount>;  // in TField's order
 
 struct TRunTableInput {
   std::string What;  // what the row exercises
-  TRunFields Fields;
+  TFieldRow Fields;
 };
 
 struct TRunTableRow {
   std::string What;
-  TRunFields Fields;
+  TFieldRow Fields;
   std::array<std::string, kResultLabelCount>
       Captions;       // the result labels after the run, Label7 first
   std::string Fault;  // "<class>: <message>", empty when the run ended
@@ -52,7 +53,7 @@ TRunSeen SeeRun(const TRunFields& fields, const std::function<void(TRunWindow&)>
 
 // Each curve's final bits, the fields converted and the recurrences stepped N times with
 // ReferenceStep.
-std::array<std::string, kResultLabelCount> FinalBits(const TRunFields& fields);
+std::array<std::string, kResultLabelCount> FinalBits(const TFieldRow& fields);
 
 // A row as the step-by-step reference computes it.
 TRunTableRow ComputeRunTableRow(const TRunTableInput& input);

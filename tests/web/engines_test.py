@@ -17,7 +17,7 @@ from selenium import webdriver
 
 from page_harness import (ARGS, CHOSEN_RUNS, DIALOG_TAIL, FIELDS, SEPARATORS,
                           SET_FIELDS, WATCH_THE_RUN, WORKED_EXAMPLE, WORST_CASE, PageCase,
-                          Server, random_runs, reference_outcomes)
+                          Server, field_row, random_runs, reference_outcomes)
 
 
 class FirefoxDriver:
@@ -215,13 +215,13 @@ class EngineCases:
         self.run_fields(WORKED_EXAMPLE)
         self.assertEqual(self.captions(), reference_outcomes(
             self.local([WORKED_EXAMPLE]), self.separators)[0]['captions'])
-        self.run_fields([''] * 9)
+        self.run_fields([''] * len(FIELDS))
         self.wait_until(self.dialog_open, 'the error dialog opened')
         self.browser.click('ErrorClose')
         self.wait_until(self.ended, 'the page says that talovir has ended', 10)
 
     def test_a_long_run(self):
-        fields = self.local([WORST_CASE + ['3000000']])
+        fields = self.local([field_row(WORST_CASE, N='3000000')])
         expected = reference_outcomes(fields, self.separators)[0]
         self.driver.execute_script(WATCH_THE_RUN)
         self.run_fields(fields[0], 300)

@@ -10,7 +10,8 @@ import unittest
 from selenium.webdriver.common.keys import Keys
 
 from page_harness import (ARGS, FIELDS, RESULTS, WORKED_EXAMPLE, WORKED_EXAMPLE_RESULTS,
-                          WORST_CASE, Browser, PageCase, Server, open_page, reference_outcomes)
+                          WORST_CASE, Browser, PageCase, Server, field_row, open_page,
+                          reference_outcomes)
 
 # Upright and on its side, with 2 and 3 device pixels a CSS pixel.
 PHONES = [(390, 844, 3), (360, 640, 2), (844, 390, 3)]
@@ -131,7 +132,7 @@ class PhoneTest(LayoutCase):
                 self.assertTargetsBigOrApart(m['targets'], what)
                 self.assertEqual(self.driver.execute_script(
                     "return [...document.querySelectorAll('input')].map((e) => e.inputMode)"),
-                    ['text'] * 9, 'a keyboard with letters, signs and "$"')
+                    ['text'] * len(FIELDS), 'a keyboard with letters, signs and "$"')
                 walk = []
                 for _ in range(10):
                     self.keys(Keys.TAB)
@@ -304,7 +305,7 @@ class ProgressWordsTest(LayoutCase):
     changes nothing of it."""
 
     def test_words_and_a_turn(self):
-        fields = WORST_CASE + ['30000000']  # seconds: long enough for a rate
+        fields = field_row(WORST_CASE, N='30000000')  # seconds: long enough for a rate
         self.set_fields(fields)
         self.driver.execute_script(WATCH_THE_WORDS)
         self.element('Button1').click()

@@ -7,7 +7,7 @@ import unittest
 
 import engines_test
 from layout_test import LayoutCase
-from page_harness import WORKED_EXAMPLE, reference_outcomes
+from page_harness import WORKED_EXAMPLE, field_row, reference_outcomes
 from values_test import COLORS, HEADINGS, VALUES
 
 # The pens of the curves by their colour's words: the plot's pixels are these.
@@ -15,7 +15,7 @@ PENS = {'серая линия': (128, 128, 128), 'красная линия': (
         'синяя линия': (0, 0, 255), 'зелёная линия': (0, 128, 0),
         'жёлтая линия': (255, 255, 0)}
 ITEMS = [f'{h}, {v} — {c}' for h, v, c in zip(HEADINGS, VALUES, COLORS)]
-WORKED_50 = WORKED_EXAMPLE[:8] + ['50']
+WORKED_50 = field_row(WORKED_EXAMPLE, N='50')
 
 READ_LEGEND = '''
 const box = (e) => { const r = e.getBoundingClientRect();

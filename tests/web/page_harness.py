@@ -39,11 +39,28 @@ ARGS = argparse.Namespace()
 
 FIELDS = ['EditA', 'EditB', 'EditC', 'EditD', 'EditF', 'EditG', 'EditX', 'EditY', 'EditN']
 RESULTS = ['Label7', 'Label10', 'Label23', 'Label17', 'Label18']
-WORKED_EXAMPLE = ['2', '0.5', '0.1', '0.8', '0.2', '0.3', '1', '1', '4']
+
+
+def field_row(base=None, **texts):
+    """A row of field texts in FIELDS' order, each named by its field's id without "Edit"
+    (A, B, C, D, F, G, X, Y, N), so that a new field shifts no row: every field named, or
+    those that differ from the row `base`."""
+    names = [id.removeprefix('Edit') for id in FIELDS]
+    unknown = set(texts) - set(names)
+    if unknown:
+        raise KeyError(f'no field {sorted(unknown)}: the fields are {names}')
+    if base is None and len(texts) != len(names):
+        raise KeyError(f'the row names no text for {[n for n in names if n not in texts]}')
+    return [texts[n] if n in texts else base[i] for i, n in enumerate(names)]
+
+
+WORKED_EXAMPLE = field_row(A='2', B='0.5', C='0.1', D='0.8', F='0.2', G='0.3', X='1', Y='1', N='4')
 WORKED_EXAMPLE_RESULTS = ['16', '2', '1.89', '1.23', '1.92']
 # Curve 1 overflows in its first update: 1e300 * 1e10.
-OVERFLOW = ['1e300', '0', '0', '0', '0', '0', '1e10', '1', '3']
-WORST_CASE = ['0.99999999', '1', '0', '0.5', '0.1', '0.2', '0.3', '0.5']
+OVERFLOW = field_row(A='1e300', B='0', C='0', D='0', F='0', G='0', X='1e10', Y='1', N='3')
+# N as each test needs.
+WORST_CASE = field_row(A='0.99999999', B='1', C='0', D='0.5', F='0.1', G='0.2', X='0.3', Y='0.5',
+                       N='')
 PLOT_WIDTH, PLOT_HEIGHT = 500, 300
 DIALOG_TAIL = '\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.'
 ENDED_TEXT = 'Программа завершила работу. Чтобы запустить её снова, перезагрузите страницу.'
@@ -55,12 +72,12 @@ CHOSEN_RUNS = [
     WORKED_EXAMPLE,
     OVERFLOW,
     WORKED_EXAMPLE,  # its frame in the pen that the overflow left: curve 1's gray
-    ['0.5', '0.1', '0', '0.5', '0.1', '0.2', '1', '1', '60'],
-    ['-1', '0', '0.1', '1', '0.01', '0.02', '0.3', '0.5', '25'],
-    ['3.9', '3.9', '0.05', '0.9', '0.3', '0.4', '0.3', '0.9', '1000'],
-    ['2', '0.5', '0.1', '0.8', '0.2', '0.3', '1', '1', '4.5'],  # N does not convert
-    ['0.5', '0', '0', '1.5', '0', '0', '1', '1', '200'],  # predators leave the plot
-    ['1.5', '0.25', '0.01', '0.7', '0.1', '0.6', '$10', '0.5', '0x20'],
+    field_row(A='0.5', B='0.1', C='0', D='0.5', F='0.1', G='0.2', X='1', Y='1', N='60'),
+    field_row(A='-1', B='0', C='0.1', D='1', F='0.01', G='0.02', X='0.3', Y='0.5', N='25'),
+    field_row(A='3.9', B='3.9', C='0.05', D='0.9', F='0.3', G='0.4', X='0.3', Y='0.9', N='1000'),
+    field_row(WORKED_EXAMPLE, N='4.5'),  # N does not convert
+    field_row(A='0.5', B='0', C='0', D='1.5', F='0', G='0', X='1', Y='1', N='200'),  # predators leave the plot
+    field_row(A='1.5', B='0.25', C='0.01', D='0.7', F='0.1', G='0.6', X='$10', Y='0.5', N='0x20'),
 ]
 
 

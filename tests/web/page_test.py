@@ -18,7 +18,7 @@ from selenium.webdriver.common.keys import Keys
 from page_harness import (ARGS, CHOSEN_RUNS, DIALOG_TAIL, ENDED_TEXT, FIELDS, OVERFLOW,
                           PLOT_HEIGHT, PLOT_WIDTH, RESULTS, SEPARATORS, WATCH_THE_RUN, WORKED_EXAMPLE,
                           WORKED_EXAMPLE_RESULTS, WORST_CASE, Browser, PageCase, Server,
-                          layout_table, open_page, random_runs, reference_outcomes)
+                          field_row, layout_table, open_page, random_runs, reference_outcomes)
 
 GRAY = (128, 128, 128)
 
@@ -199,7 +199,7 @@ class ErrorReportTest(PageCase):
         self.assertFalse(self.dialog_open())
 
     def test_alt_o_answers_ok(self):
-        self.open_report(WORKED_EXAMPLE[:8] + ['x'])
+        self.open_report(field_row(WORKED_EXAMPLE, N='x'))
         self.assertEqual(self.element('ErrorText').get_property('textContent'),
                          '"x" is an invalid integer.' + DIALOG_TAIL)
         self.chord(Keys.ALT, 'o')
@@ -215,7 +215,7 @@ class ErrorReportTest(PageCase):
         self.assertEnded()
 
     def test_cancel_ends_the_program(self):
-        self.open_report(['', '', '', '', '', '', '', '', ''])
+        self.open_report([''] * len(FIELDS))
         self.element('ErrorCancel').click()
         self.assertEnded()
 
@@ -299,7 +299,7 @@ class LocaleTest(unittest.TestCase):
         decimal, _ = SEPARATORS[language]
         other = ',' if decimal == '.' else '.'
         local = lambda runs: [[t.replace('.', decimal) for t in run] for run in runs]
-        runs = local([WORKED_EXAMPLE, ['2', '0.5', '0.1', '0.8', '0.2', '0.3', '1.25', '1', '6']])
+        runs = local([WORKED_EXAMPLE, field_row(WORKED_EXAMPLE, X='1.25', N='6')])
         runs += [['2', '0' + other + '5', '0', '0', '0', '0', '1', '1', '3'],
                  ['1' + SEPARATORS[language][1] + '000', '0', '0', '0', '0', '0', '1', '1', '2']]
         expected = reference_outcomes(runs, language)
@@ -336,7 +336,7 @@ class LongRunTest(PageCase):
     no input meanwhile, exact."""
 
     def test_a_long_run(self):
-        fields = WORST_CASE + ['50000000']
+        fields = field_row(WORST_CASE, N='50000000')
         self.set_fields(fields)
         self.driver.execute_script(WATCH_THE_RUN)
         self.element('Button1').click()
@@ -373,11 +373,13 @@ class LongRunTest(PageCase):
 # Model 2 leaves the plot within ten steps (X <- (1 + X) X, EInvalidOp). Model 1 shrinks
 # by 10^-8 a step, never repeating, for all N steps. The prey-predator group faults at its
 # first two steps (predators of 10^300): its worker finishes first.
-LATE_MODEL_TWO = ['0.99999999', '-1', '0', '0.5', '0.1', '0.2', '1', '1e300', '3000000']
+LATE_MODEL_TWO = field_row(A='0.99999999', B='-1', C='0', D='0.5', F='0.1', G='0.2', X='1', Y='1e300',
+                           N='3000000')
 # The same fault of model 2; the prey-predator job (its prey shrinking by 10^-8 a step, never
 # repeating) would take minutes for its 10^9 steps. Up to the fault, the run is the same
 # at N = 100.
-LONG_AFTER_MODEL_TWO = ['1', '-1', '0', '1', '1.99999999', '0', '1', '1', '1000000000']
+LONG_AFTER_MODEL_TWO = field_row(A='1', B='-1', C='0', D='1', F='1.99999999', G='0', X='1', Y='1',
+                                 N='1000000000')
 
 
 class WorkersTest(unittest.TestCase):
@@ -422,7 +424,7 @@ class WorkersTest(unittest.TestCase):
                          expected['fault'] + '.' + DIALOG_TAIL)
 
     def test_a_fault_in_model_two_stops_the_prey_predator_worker_at_once(self):
-        expected = reference_outcomes([LONG_AFTER_MODEL_TWO[:8] + ['100'], WORKED_EXAMPLE])
+        expected = reference_outcomes([field_row(LONG_AFTER_MODEL_TWO, N='100'), WORKED_EXAMPLE])
         self.assertEqual(expected[0]['captions'][1:], RESULTS[1:], 'model 2 faulted')
         page = self.open_page(2)
         # The dialog opens within the wait's minute, long before the prey-predator job's

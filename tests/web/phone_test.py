@@ -3,7 +3,7 @@ or result on a row of its own, fields twelve characters wide with 16-px text, an
 over another after runs with the longest results."""
 
 from layout_test import LayoutCase
-from page_harness import FIELDS, reference_outcomes
+from page_harness import FIELDS, field_row, reference_outcomes
 
 NARROW_PHONES = [(390, 844, 3), (320, 568, 2)]
 
@@ -11,9 +11,12 @@ NARROW_PHONES = [(390, 844, 3), (320, 568, 2)]
 # texts get (exponent forms up to |X| < 2^63 / 100, where the rounding still holds them),
 # negative.
 LONG_RESULTS = [
-    ['1', '0', '0', '1', '0', '0', '-9.22337203685477e16', '-1.23456789012345e15', '2'],
-    ['1', '0', '0', '1', '0', '0', '-123456789012.345', '-98765432109.8765', '3'],
-    ['1', '0', '0', '1', '0', '0', '-0.005', '-5.55555555555555e16', '2'],
+    field_row(A='1', B='0', C='0', D='1', F='0', G='0', X='-9.22337203685477e16',
+              Y='-1.23456789012345e15', N='2'),
+    field_row(A='1', B='0', C='0', D='1', F='0', G='0', X='-123456789012.345', Y='-98765432109.8765',
+              N='3'),
+    field_row(A='1', B='0', C='0', D='1', F='0', G='0', X='-0.005', Y='-5.55555555555555e16',
+              N='2'),
 ]
 TWELVE = ['-8.88888e+88', '300000000000', '0.0000000001', '$7FFFFFFFFFF', '-1.5E-300000']
 
@@ -92,7 +95,7 @@ class PhoneRowsTest(LayoutCase):
                                 'Share said what it did', 10)
                 self.assertNoTextOverlaps(what + ', the link shown')
                 for text in TWELVE:
-                    self.set_fields([text] * 9)
+                    self.set_fields([text] * len(FIELDS))
                     for field in self.driver.execute_script(FIELD_TEXT):
                         self.assertGreaterEqual(field['size'], 16, f'{what}: {field["id"]}')
                         self.assertLessEqual(field['text'], field['room'],

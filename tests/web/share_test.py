@@ -13,14 +13,14 @@ from selenium.webdriver.common.keys import Keys
 import engines_test
 import page_harness
 from layout_test import AUDIT, LayoutCase
-from page_harness import FIELDS, RESULTS, WORKED_EXAMPLE, Browser, PageCase, Server
+from page_harness import FIELDS, RESULTS, WORKED_EXAMPLE, Browser, PageCase, Server, field_row
 
 # The keys of the fragment, the fields' own names, in the fields' order.
 KEYS = ['a', 'b', 'c', 'd', 'f', 'g', 'X1', 'Y1', 'N']
 # Texts as a class might type them, and worse: blanks, signs of the fragment's own syntax,
 # markup, letters beyond ASCII and beyond the basic plane.
-TRICKY = [' 2 ', '0,5', 'a&b=c#d', '1+1%20', '<img src=x onerror=alert(1)>', 'Жертва',
-          '\U0001d70b\u00e9', '', '$1F']
+TRICKY = field_row(A=' 2 ', B='0,5', C='a&b=c#d', D='1+1%20', F='<img src=x onerror=alert(1)>',
+                   G='Жертва', X='\U0001d70b\u00e9', Y='', N='$1F')
 MARKUP = '<img src=x onerror=alert(1)>'
 
 
@@ -154,7 +154,7 @@ class ShareTest(LayoutCase, LinkCase):
             self.assertEqual(back, texts, fragment)
 
     def test_malformed_and_hostile_fragments(self):
-        empty = [''] * 9
+        empty = [''] * len(FIELDS)
         long_a, long_n = 'x' * 100000, '9' * 100000
         # fragment, the field texts it gives, or None where it does not decode
         cases = [
@@ -166,8 +166,8 @@ class ShareTest(LayoutCase, LinkCase):
             ('#a=%FF&N=3', None),  # no UTF-8
             ('#a=%ED%A0%80', None),  # a surrogate's bytes
             ('#zz%ZZ=1', None),  # even in a key
-            ('#b=2&N=7', ['', '2', '', '', '', '', '', '', '7']),
-            ('#a=1&EditA=2&n=3&x1=4&X1=5&=6&unknown&&', ['1', '', '', '', '', '', '5', '', '']),
+            ('#b=2&N=7', field_row(empty, B='2', N='7')),
+            ('#a=1&EditA=2&n=3&x1=4&X1=5&=6&unknown&&', field_row(empty, A='1', X='5')),
             ('#a=1&a=2', ['1'] + empty[1:]),  # the first, as URLSearchParams reads it
             ('#a=1+2%202%2B', ['1 2 2+'] + empty[1:]),
             ('#a=<b>bold</b>&b=' + MARKUP + '&c="\'&d=%3Cscript%3Ealert(2)%3C/script%3E',
@@ -209,7 +209,7 @@ class ShareTest(LayoutCase, LinkCase):
         self.wait_until(lambda: self.field_texts()[0] == '7', 'the page started anew')
         self.wait_until(lambda: self.driver.execute_script(
             "return document.getElementById('Starting').hidden"), 'the page started')
-        self.assertFreshWith(['7', '', '', '', '', '', '', '', '2'], 'a new fragment')
+        self.assertFreshWith(field_row([''] * len(FIELDS), A='7', N='2'), 'a new fragment')
 
     def test_cancel_escape_and_close_then_start_again(self):
         texts = ['abc'] + TRICKY[1:]
@@ -248,7 +248,7 @@ class ShareTest(LayoutCase, LinkCase):
         self.open_link(self.server.url + '#a=%ZZ')
         self.assertFalse(self.element('LinkNotice').get_property('hidden'))
         self.audit('the notice of a link that does not decode')
-        self.set_fields([''] * 9)
+        self.set_fields([''] * len(FIELDS))
         self.press_start()
         self.wait_until(self.dialog_open, 'the error dialog opened')
         self.keys(Keys.ESCAPE)
@@ -395,7 +395,7 @@ class EngineShareCases:
     def test_hostile_fragments(self):
         long_text = '7' * 100000
         for fragment, texts, notice in (
-                ('#a=%ZZ&N=1', [''] * 9, True),
+                ('#a=%ZZ&N=1', [''] * len(FIELDS), True),
                 ('#a=' + urllib.parse.quote(MARKUP) + '&zz=1&N=' + long_text,
                  [MARKUP] + [''] * 7 + [long_text], False)):
             with self.subTest(fragment=fragment[:40]):

@@ -10,9 +10,9 @@ from selenium.webdriver.common.keys import Keys
 
 import engines_test
 from layout_test import LayoutCase
-from page_harness import WORKED_EXAMPLE
+from page_harness import WORKED_EXAMPLE, field_row
 
-WORKED_50 = WORKED_EXAMPLE[:8] + ['50']
+WORKED_50 = field_row(WORKED_EXAMPLE, N='50')
 
 # Where the step column's cells, the header's cells and the box stand, in the viewport.
 READ_TABLE_BOX = '''

@@ -20,21 +20,21 @@ import engines_test
 import layout_test
 import page_harness
 from page_harness import (CHOSEN_RUNS, FIELDS, RESULTS, SEPARATORS, WORKED_EXAMPLE, Browser,
-                       PageCase, Server, random_runs)
+                       PageCase, Server, field_row, random_runs)
 
 SHOWN_STEPS = 21  # the points from x = 0 to the plot's right edge, 25 pixels apart
 HEADINGS = ['Неграниченный рост', 'Ограниченный рост', 'Ограниченный рост с отловом',
             'Жертва-хищники', 'Жертва-хищники']
 VALUES = ['X', 'X', 'X', 'X', 'Y']
 COLORS = ['серая линия', 'красная линия', 'синяя линия', 'зелёная линия', 'жёлтая линия']
-WORKED_50 = WORKED_EXAMPLE[:8] + ['50']  # curve 1 reaches 2^49: its label has an exponent
+WORKED_50 = field_row(WORKED_EXAMPLE, N='50')  # curve 1 reaches 2^49: its label has an exponent
 # Curve 2 leaves the 64-bit range of the plot at its fourth point (X <- (2 + 10^4 X) X from
 # -1): curve 1 stands whole, curves 3 to 5 are never reached.
-POINT_FAULT = ['2', '-10000', '0', '0', '0', '0', '-1', '1', '30']
+POINT_FAULT = field_row(A='2', B='-10000', C='0', D='0', F='0', G='0', X='-1', Y='1', N='30')
 # Curve 4's prey overflow in an update: X <- (A - X B) X with X = 1e200.
-UPDATE_FAULT = ['2', '0', '0', '0', '1e300', '0', '1e10', '1e10', '8']
+UPDATE_FAULT = field_row(A='2', B='0', C='0', D='0', F='1e300', G='0', X='1e10', Y='1e10', N='8')
 # Curve 1's result: 10^17 after 17 steps, every point plotted.
-RESULT_FAULT = ['10', '0', '0', '0', '0', '0', '1', '1', '17']
+RESULT_FAULT = field_row(A='10', B='0', C='0', D='0', F='0', G='0', X='1', Y='1', N='17')
 
 READ_TABLE = '''
 const cells = (row) => [...row.children].map((cell) => cell.textContent);
@@ -80,7 +80,7 @@ def significant_digits(text):
 
 def n_of(fields):
     """N as the run reads it: the tests' runs write it in decimal, "$" hex or "0x" hex."""
-    text = fields[8]
+    text = fields[FIELDS.index('EditN')]
     if text.startswith('$'):
         return int(text[1:], 16)
     if text.startswith('0x'):
@@ -409,7 +409,8 @@ class MemoryTest(PageCase):
 
     def runs(self, count, start):
         self.assertTrue(self.driver.execute_async_script(
-            RUN_IN_THE_PAGE, count, start, WORKED_50, page_harness.OVERFLOW[:8] + ['50'], FIELDS))
+            RUN_IN_THE_PAGE, count, start, WORKED_50,
+            field_row(page_harness.OVERFLOW, N='50'), FIELDS))
 
     def test_runs_keep_nothing(self):
         self.driver.set_script_timeout(300)

@@ -15,6 +15,7 @@
 #include "numeric/fp_environment.h"
 #include "numeric/text/format_settings.h"
 #include "tests/support/fake_window.h"
+#include "tests/support/field_row.h"
 #include "tests/support/reference_run.h"
 #include "web/rgba_picture.h"
 
@@ -74,13 +75,36 @@ TEST(WebWindow, RunsAsTheReferenceWindowDoes) {
   DefaultFormatSettings = {U'.', U','};
   TWebWindow window;
   TFakeWindow reference;
-  const std::vector<std::array<std::string, kFieldCount>> runs = {
-      {"2", "0.5", "0.1", "0.8", "0.2", "0.3", "1", "1", "4"},
-      {"3.7", "3.7", "0.01", "0.9", "0.2", "0.5", "0.2", "0.6", "40"},  // leaves the plot
-      {"0.5", "0.1", "0", "0.5", "0.1", "0.2", "1", "1", "30"}};
+  const std::vector<TFieldRow> runs = {{.A = "2",
+                                        .B = "0.5",
+                                        .C = "0.1",
+                                        .D = "0.8",
+                                        .F = "0.2",
+                                        .G = "0.3",
+                                        .X1 = "1",
+                                        .Y1 = "1",
+                                        .N = "4"},
+                                       {.A = "3.7",
+                                        .B = "3.7",
+                                        .C = "0.01",
+                                        .D = "0.9",
+                                        .F = "0.2",
+                                        .G = "0.5",
+                                        .X1 = "0.2",
+                                        .Y1 = "0.6",
+                                        .N = "40"},  // leaves the plot
+                                       {.A = "0.5",
+                                        .B = "0.1",
+                                        .C = "0",
+                                        .D = "0.5",
+                                        .F = "0.1",
+                                        .G = "0.2",
+                                        .X1 = "1",
+                                        .Y1 = "1",
+                                        .N = "30"}};
   for (const auto& fields : runs) {
     for (std::size_t f = 0; f < kFieldCount; ++f)
-      window.SetFieldText(static_cast<TField>(f), fields[f]);
+      window.SetFieldText(static_cast<TField>(f), fields[static_cast<TField>(f)]);
     reference.Fields = fields;
     EXPECT_EQ(FaultOf([&] { PopulationRun(window); }), FaultOf([&] { ReferenceRun(reference); }));
     for (std::size_t i = 0; i < kResultLabelCount; ++i)

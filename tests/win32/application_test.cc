@@ -10,6 +10,7 @@
 #include "numeric/fp_environment.h"
 #include "plot/color.h"
 #include "shell/exit_codes.h"
+#include "tests/support/field_row.h"
 #include "tests/support/fp_environment_testing.h"
 #include "tests/win32/shell_fixture.h"
 #include "win32/form1.h"
@@ -130,10 +131,18 @@ TEST_F(Win32ShellTest, FailedRunIsReportedAndTheNextRunWorks) {
     application->CreateForm(Form1);
     PostMessageW(Form1->Button1, BM_CLICK, 0, 0);
     OnDialog = [&] {
-      const std::array<const char*, kFieldCount> fields =
-          std::to_array({"2", "0.5", "0.1", "0.8", "0.2", "0.3", "1", "1", "4"});
+      const TFieldRow fields = {.A = "2",
+                                .B = "0.5",
+                                .C = "0.1",
+                                .D = "0.8",
+                                .F = "0.2",
+                                .G = "0.3",
+                                .X1 = "1",
+                                .Y1 = "1",
+                                .N = "4"};
       for (std::size_t i = 0; i < kFieldCount; ++i) {
-        SetWindowTextW(Form1->Edit(static_cast<TField>(i)), Utf8ToUtf16(fields[i]).c_str());
+        SetWindowTextW(Form1->Edit(static_cast<TField>(i)),
+                       Utf8ToUtf16(fields[static_cast<TField>(i)]).c_str());
       }
       PostMessageW(Form1->Button1, BM_CLICK, 0, 0);
       PostMessageW(Form1->Handle(), WM_CLOSE, 0, 0);

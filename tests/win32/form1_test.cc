@@ -8,6 +8,7 @@
 
 #include "plot/color.h"
 #include "shell/form_layout.h"
+#include "tests/support/field_row.h"
 #include "tests/support/reference_run.h"
 #include "tests/support/run_outcome.h"
 #include "tests/win32/shell_fixture.h"
@@ -51,8 +52,16 @@ SIZE TextExtent(HWND control, const std::string& text) {
   return size;
 }
 
-using TFields = std::array<std::string, kFieldCount>;  // a, b, c, d, f, g, X1, Y1, N
-const TFields kWorkedExample = {"2", "0.5", "0.1", "0.8", "0.2", "0.3", "1", "1", "4"};
+using TFields = TFieldRow;
+const TFields kWorkedExample = {.A = "2",
+                                .B = "0.5",
+                                .C = "0.1",
+                                .D = "0.8",
+                                .F = "0.2",
+                                .G = "0.3",
+                                .X1 = "1",
+                                .Y1 = "1",
+                                .N = "4"};
 
 class Win32Form1Test : public Form1Test {
  protected:
@@ -60,7 +69,8 @@ class Win32Form1Test : public Form1Test {
 
   void EnterFields(const TFields& texts) {
     for (std::size_t i = 0; i < kFieldCount; ++i)
-      SetWindowTextW(Form1->Edit(static_cast<TField>(i)), Utf8ToUtf16(texts[i]).c_str());
+      SetWindowTextW(Form1->Edit(static_cast<TField>(i)),
+                     Utf8ToUtf16(texts[static_cast<TField>(i)]).c_str());
   }
   // Clicks the button as the mouse would, then lets the window repaint.
   void Click() {
@@ -344,14 +354,38 @@ TEST_F(Win32Form1Test, ARunRepaintsThePlotOnceHoweverManyCallsItMakes) {
 TEST_F(Win32Form1Test, RunsLeaveWhatTheStepByStepReferenceLeaves) {
   const TFields runs[] = {
       kWorkedExample,
-      kWorkedExample,                                                 // framed with the 3-pixel pen
-      {"3.9", "1", "0.01", "0.5", "0.3", "0.2", "0.5", "0.7", "40"},  // chaotic, lines clipped
-      {"1e292", "0", "-1e17", "1", "0", "0", "0", "1", "4"},          // overflow in curve 3
-      {"1", "0", "0", "1", "0", "0", "1", "1", "4"},                  // framed in that curve's blue
+      kWorkedExample,  // framed with the 3-pixel pen
+      {.A = "3.9",
+       .B = "1",
+       .C = "0.01",
+       .D = "0.5",
+       .F = "0.3",
+       .G = "0.2",
+       .X1 = "0.5",
+       .Y1 = "0.7",
+       .N = "40"},  // chaotic, lines clipped
+      {.A = "1e292",
+       .B = "0",
+       .C = "-1e17",
+       .D = "1",
+       .F = "0",
+       .G = "0",
+       .X1 = "0",
+       .Y1 = "1",
+       .N = "4"},  // overflow in curve 3
+      {.A = "1",
+       .B = "0",
+       .C = "0",
+       .D = "1",
+       .F = "0",
+       .G = "0",
+       .X1 = "1",
+       .Y1 = "1",
+       .N = "4"},  // framed in that curve's blue
   };
   TFakeWindow reference;
   for (const TFields& fields : runs) {
-    SCOPED_TRACE(fields[0] + " " + fields[8]);
+    SCOPED_TRACE(fields.A + " " + fields.N);
     shown.clear();
     EnterFields(fields);
     Click();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "numeric/fp_environment.h"
+#include "tests/support/field_row.h"
 #include "tests/support/fp_environment_testing.h"
 #include "tests/win32/shell_fixture.h"
 #include "win32/form1.h"
@@ -51,14 +52,22 @@ TEST_F(Win32ShellTest, ARunReadsAndShowsNumbersWithTheLocalesSeparator) {
       Utf16ToUtf8(std::wstring(1, static_cast<wchar_t>(locale.DecimalSeparator)));
   application->Initialize();
   application->CreateForm(Form1);
-  const auto Run = [&](const std::array<std::string, kFieldCount>& fields) {
+  const auto Run = [&](const TFieldRow& fields) {
     for (std::size_t i = 0; i < kFieldCount; ++i) {
-      SetWindowTextW(Form1->Edit(static_cast<TField>(i)), Utf8ToUtf16(fields[i]).c_str());
+      SetWindowTextW(Form1->Edit(static_cast<TField>(i)),
+                     Utf8ToUtf16(fields[static_cast<TField>(i)]).c_str());
     }
     SendMessageW(Form1->Button1, BM_CLICK, 0, 0);
   };
-  Run({"2", "0" + point + "5", "0" + point + "1", "0" + point + "8", "0" + point + "2",
-       "0" + point + "3", "1", "1", "4"});
+  Run({.A = "2",
+       .B = "0" + point + "5",
+       .C = "0" + point + "1",
+       .D = "0" + point + "8",
+       .F = "0" + point + "2",
+       .G = "0" + point + "3",
+       .X1 = "1",
+       .Y1 = "1",
+       .N = "4"});
   ASSERT_TRUE(shown.empty()) << shown[0].Text;
   const std::array<const char*, kResultLabelCount> labels =
       std::to_array({"16", "2", "1#89", "1#23", "1#92"});
