@@ -13,6 +13,12 @@ struct TCurveTrace;
 enum class TField { EditA, EditB, EditC, EditD, EditF, EditG, EditX, EditY, EditN };
 inline constexpr std::size_t kFieldCount = static_cast<std::size_t>(TField::EditN) + 1;
 
+// N holds a whole number (StrToInt), which reads alike under every decimal separator; every
+// other field a real one (StrToFloat).
+inline constexpr bool HoldsRealNumber(TField field) {
+  return field != TField::EditN;
+}
+
 // The result labels, one for each curve of model/curve_table.h (kCurves), in the order the
 // run writes them; Label18 stays last.
 enum class TResultLabel { Label7, Label10, Label23, Label17, Label18 };

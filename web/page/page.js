@@ -2,7 +2,9 @@
 // in this thread (talovir-shell.js). The markup is made from the layout table; this
 // module gives it the desktop's behaviour: focus and Tab order, the start button, the
 // run's outcome, the error report and the end of the program.
-import { caseLink, readCaseFragment } from './case_link.js';
+import {
+  caseLink, caseMark, numberReader, openedTexts, readCaseFragment,
+} from './case_link.js';
 import { createRunner } from './runner.js';
 import { createValuesTable } from './values_table.js';
 import {
@@ -100,6 +102,11 @@ const shell = import('./talovir-shell.js')
     return module;
   });
 shell.catch(startFailed);
+// The core's reading of numbers, for the numbers of case links.
+let numbers = null;
+shell.then((module) => {
+  numbers = numberReader(module, separators);
+}, () => {});
 
 function isExit(error) {
   return error !== null && typeof error === 'object' && error.name === 'ExitStatus';
@@ -379,7 +386,7 @@ fitPlot();
 // that opened the page. Where the page has no clipboard (plain http to the network), Share
 // shows the link selected, ready to copy.
 function linkToThisCase() {
-  return caseLink(fieldTexts(), location.href);
+  return caseLink(fieldTexts(), location.href, numbers);
 }
 
 async function copyToClipboard(text) {
@@ -420,10 +427,17 @@ startAgain.addEventListener('click', (event) => {
 window.addEventListener('hashchange', () => location.reload());
 
 const linked = readCaseFragment(location.hash);
+const linkMark = caseMark(location.hash);
+const fillFields = (texts) => {
+  for (const field of fields) field.value = texts[field.id] ?? '';
+};
 if (linked === null) {
   linkNotice.hidden = false;
+} else if (linkMark === null) {
+  fillFields(linked);
 } else {
-  for (const field of fields) field.value = linked[field.id] ?? '';
+  // Its numbers in this page's separator once the core is there to read them.
+  shell.then(() => fillFields(openedTexts(linked, linkMark, numbers)), () => fillFields(linked));
 }
 
 nameResults();
