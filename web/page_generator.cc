@@ -227,7 +227,8 @@ std::string FormStyle() {
            widths + "; }\n";
   int layer = 0;
   for (const TControlRow& row : kForm1Controls) style += ControlRule(row, ++layer);
-  style += "\n@media (max-width: " + std::to_string(kForm1Bounds.Width - 1) + ".98px) {\n";
+  style +=
+      "\n@media screen and (max-width: " + std::to_string(kForm1Bounds.Width - 1) + ".98px) {\n";
   const auto groups = Grouped();
   for (std::size_t g = 0; g < groups.size(); ++g) {
     const TControlGroup& group = kForm1Groups[g];
@@ -292,6 +293,7 @@ std::string ValuesMarkup() {
          "<div class=\"values-tools\">"
          "<button id=\"ValuesCopy\" type=\"button\">Копировать</button>"
          "<button id=\"ValuesDownload\" type=\"button\">Скачать CSV</button>"
+         "<button id=\"ValuesWorkbook\" type=\"button\">Скачать XLSX</button>"
          "<span id=\"ValuesDone\" role=\"status\"></span></div>\n"
          "<div id=\"ValuesScroll\">\n"
          "<table id=\"ValuesTable\">\n"

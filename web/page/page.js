@@ -5,6 +5,7 @@
 import {
   caseLink, caseMark, numberReader, openedTexts, readCaseFragment,
 } from './case_link.js';
+import { preparePrint } from './print_case.js';
 import { createRunner } from './runner.js';
 import { createValuesTable } from './values_table.js';
 import {
@@ -317,7 +318,7 @@ function showOutcome({ picture, captions, values }) {
     document.getElementById(id).textContent = caption;
   }
   nameResults();
-  if (values) valuesTable.show(values);
+  if (values) valuesTable.show(values, { texts: fieldTexts(), link: linkToThisCase() });
 }
 
 // The click handler of the start button: the population run.
@@ -333,9 +334,12 @@ async function Button1Click() {
 
 button.addEventListener('click', Button1Click);
 
-// The controls below the window, in document order: Share, the link it shows, the values.
+// The controls below the window, in document order: Share, the link it shows, the values,
+// the licence.
+const aboutLinks = [...document.querySelectorAll('#About a')];
 function stopsBelowTheWindow() {
-  return [shareButton, ...(shareLink.hidden ? [] : [shareLink]), ...valuesTable.tabStops()];
+  return [shareButton, ...(shareLink.hidden ? [] : [shareLink]), ...valuesTable.tabStops(),
+          ...aboutLinks];
 }
 
 // Tab and Shift+Tab go round the window's tab stops in the core's order, and through the
@@ -442,6 +446,7 @@ if (linked === null) {
 
 nameResults();
 tabStops[0].focus();
+preparePrint({ fieldTexts, link: linkToThisCase });
 
 // The page's files, kept for use without a network.
 if ('serviceWorker' in navigator) {

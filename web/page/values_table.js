@@ -2,7 +2,8 @@
 // result, for reading, for a screen reader (the plot's long description) and for copying.
 // The markup is made from the curve table (page_generator); this module fills the table's
 // body after each run that drew, and copies it or saves it as CSV. Nothing here runs.
-import { kShownSteps } from './shell_constants.js';
+import { kCaseFields, kShownSteps } from './shell_constants.js';
+import { workbook } from './workbook.js';
 
 const kNoFault = 0;
 const kPointFault = 1;
@@ -32,6 +33,31 @@ function csvField(text) {
   return /[",\r\n]/.test(text) ? `"${text.replaceAll('"', '""')}"` : text;
 }
 
+// A result as its label writes it ("1,89", "1,12589990684262E15" in Russian) with "." as
+// the mark, where it is a number; null where it is none ("", "INF").
+function resultNumber(text, decimal) {
+  const written = decimal === '.' ? text : text.replace(decimal, '.');
+  return /^-?[0-9]+(\.[0-9]+)?(E[-+]?[0-9]+)?$/.test(written) ? written : null;
+}
+
+// "2026-12-26-114705": the local time of a run, for the names of its files.
+function timeStamp(date) {
+  const two = (n) => String(n).padStart(2, '0');
+  return `${date.getFullYear()}-${two(date.getMonth() + 1)}-${two(date.getDate())}-` +
+         `${two(date.getHours())}${two(date.getMinutes())}${two(date.getSeconds())}`;
+}
+
+// Hands the browser a file to save.
+function save(blob, name) {
+  const url = URL.createObjectURL(blob);
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = name;
+  link.click();
+  // The browser has the file's data once the click is taken: the URL then holds memory only.
+  setTimeout(() => URL.revokeObjectURL(url), 1000);
+}
+
 export function createValuesTable({ decimal }) {
   const details = document.getElementById('Values');
   const caption = document.getElementById('ValuesCaption');
@@ -40,10 +66,11 @@ export function createValuesTable({ decimal }) {
   const done = document.getElementById('ValuesDone');
   const copyButton = document.getElementById('ValuesCopy');
   const downloadButton = document.getElementById('ValuesDownload');
+  const workbookButton = document.getElementById('ValuesWorkbook');
   const columns = [...document.querySelectorAll('#ValuesTable thead th[data-heading]')]
     .map(({ dataset }) => dataset);
   // The last run's values: the table's rows as text, and the doubles for the CSV.
-  let shown = { steps: 0, values: [], results: [] };
+  let shown = { steps: 0, values: [], results: [], texts: {}, link: '', name: 'talovir-values' };
 
   function cellRow(header, cells) {
     const row = document.createElement('tr');
@@ -71,14 +98,17 @@ export function createValuesTable({ decimal }) {
            `${where}: `;
   }
 
-  // Takes the curves of the run that the plot shows (values of the run worker's outcome)
-  // and replaces the table whole.
-  function show({ n, curves }) {
+  // Takes the curves of the run that the plot shows (values of the run worker's outcome),
+  // with the run's field texts and its case link, and replaces the table whole.
+  function show({ n, curves }, { texts = {}, link = '' } = {}) {
     const steps = Math.min(Math.max(n, 0), kShownSteps);
     shown = {
       steps,
       values: columns.map((_, c) => (c < curves.length ? curves[c].values : [])),
       results: columns.map((_, c) => (c < curves.length ? curves[c].result : '')),
+      texts,
+      link,
+      name: `talovir-values-${timeStamp(new Date())}`,
     };
     caption.textContent = steps > 0
       ? `Значения кривых графика по шагам 1–${steps} (N = ${n}) и результаты`
@@ -112,15 +142,32 @@ export function createValuesTable({ decimal }) {
     return lines.map((cells) => cells.join('\t')).join('\n') + '\n';
   }
 
-  // One row a step shown, each value the stored double's shortest text with ".".
-  function csvText() {
-    const head = ['Шаг', ...columns.map((c) => `${c.heading}, ${c.value}`)];
-    const lines = [head];
+  // The run as a sheet, for the files: a header row, one row a step shown with each value
+  // the stored double's shortest text with "." ({ number }), the results row, then each
+  // field's text as typed and the case's link ({ text }); null for a cell left empty.
+  function sheetRows() {
+    const text = (t) => ({ text: t });
+    const rows = [[text('Шаг'), ...columns.map((c) => text(`${c.heading}, ${c.value}`))]];
     for (let i = 0; i < shown.steps; ++i) {
-      lines.push([String(i + 1), ...shown.values.map((values) => (
-        i < values.length ? shortestText(values[i], '.') : ''))]);
+      rows.push([{ number: String(i + 1) }, ...shown.values.map((values) => (
+        i < values.length ? { number: shortestText(values[i], '.') } : null))]);
     }
-    return lines.map((cells) => cells.map(csvField).join(',')).join('\r\n') + '\r\n';
+    rows.push([text('Результат'), ...shown.results.map((result) => {
+      const number = resultNumber(result, decimal);
+      return number !== null ? { number } : result === '' ? null : text(result);
+    })]);
+    for (const [id, key] of kCaseFields) rows.push([text(key), text(shown.texts[id] ?? '')]);
+    rows.push([text('Ссылка'), text(shown.link)]);
+    return rows;
+  }
+
+  // The sheet as CSV, every row as wide as the header.
+  function csvText() {
+    const width = columns.length + 1;
+    return sheetRows().map((cells) => Array.from({ length: width }, (_, c) => {
+      const cell = cells[c] ?? null;
+      return csvField(cell === null ? '' : cell.number ?? cell.text);
+    }).join(',')).join('\r\n') + '\r\n';
   }
 
   copyButton.addEventListener('click', async () => {
@@ -133,21 +180,22 @@ export function createValuesTable({ decimal }) {
   });
 
   downloadButton.addEventListener('click', () => {
-    const url = URL.createObjectURL(new Blob([csvText()], { type: 'text/csv;charset=utf-8' }));
-    const link = document.createElement('a');
-    link.href = url;
-    link.download = 'talovir-values.csv';
-    link.click();
-    // The browser has the file's data once the click is taken: the URL then holds memory only.
-    setTimeout(() => URL.revokeObjectURL(url), 1000);
-    done.textContent = 'Файл talovir-values.csv сохранён';
+    const name = `${shown.name}.csv`;
+    save(new Blob([csvText()], { type: 'text/csv;charset=utf-8' }), name);
+    done.textContent = `Файл ${name} сохранён`;
+  });
+
+  workbookButton.addEventListener('click', () => {
+    const name = `${shown.name}.xlsx`;
+    save(workbook('Значения', sheetRows(), [12, ...columns.map(() => 24)]), name);
+    done.textContent = `Файл ${name} сохранён`;
   });
 
   // The section's tab stops after the window's, in document order: the buttons only while
   // it is open.
   function tabStops() {
     const summary = details.querySelector('summary');
-    return details.open ? [summary, copyButton, downloadButton] : [summary];
+    return details.open ? [summary, copyButton, downloadButton, workbookButton] : [summary];
   }
 
   return { show, tabStops };
