@@ -117,5 +117,8 @@ class PrintTest(unittest.TestCase):
             "return [s.display, Math.round(parseFloat(s.width)) + 'px',"
             " Math.round(parseFloat(s.height)) + 'px',"
             " [...document.querySelectorAll('#ShareBar, .values-tools')]"
-            "   .map((e) => getComputedStyle(e).display)]")
-        self.assertEqual(form, ['block', '803px', '429px', ['none', 'none']])
+            "   .map((e) => getComputedStyle(e).display),"
+            " [...new Set([...document.querySelectorAll('.swatch')]"
+            "   .map((e) => getComputedStyle(e).printColorAdjust))]]")
+        # The swatches keep their colours where the printer leaves out backgrounds.
+        self.assertEqual(form, ['block', '803px', '429px', ['none', 'none'], ['exact']])

@@ -16,8 +16,12 @@ import subprocess
 import tempfile
 import time
 import unittest
+import base64
+import re
 import xml.etree.ElementTree as ElementTree
+import zipfile
 
+import engines_test
 import page_harness
 from page_harness import Browser, PageCase, Server
 from share_test import KEYS
@@ -89,9 +93,74 @@ def gnumeric_cells(path):
     return [[grid.get((r, c)) for c in range(width)] for r in range(height)]
 
 
+def workbook_cells(data):
+    """The sheet of the page's workbook as fods_cells gives it, read by Python's zipfile
+    (every entry's CRC-32 checked) and its XML parser: <v> of a number cell, <is><t> of an
+    inline string."""
+    with zipfile.ZipFile(io.BytesIO(data)) as archive:
+        if archive.testzip() is not None:
+            raise AssertionError('a CRC-32 does not match')
+        sheet = ElementTree.fromstring(archive.read('xl/worksheets/sheet1.xml'))
+    main = '{http://schemas.openxmlformats.org/spreadsheetml/2006/main}'
+    grid = {}
+    for cell in sheet.iter(main + 'c'):
+        column, row = re.fullmatch(r'([A-Z]+)([0-9]+)', cell.get('r')).groups()
+        col = 0
+        for letter in column:
+            col = col * 26 + ord(letter) - 64
+        if cell.get('t') == 'inlineStr':
+            value = ('string', ''.join(cell.find(f'{main}is/{main}t').itertext()))
+        else:
+            value = ('float', cell.find(main + 'v').text)
+        grid[int(row) - 1, col - 1] = value
+    height = max(r for r, _ in grid) + 1
+    width = max(c for _, c in grid) + 1
+    return [[grid.get((r, c)) for c in range(width)] for r in range(height)]
+
+
+class SheetChecks:
+    """The sheet of a run against the reference run's values (assertSheet)."""
+
+    def assertSheet(self, cells, fields, outcome, link, what, tool='xlsx'):
+        steps = min(n_of(fields), SHOWN_STEPS)
+        cell = lambda r, c: cells[r][c] if r < len(cells) and c < len(cells[r]) else None
+        self.assertEqual(cell(0, 0), ('string', 'Шаг'), what)
+        for c, heading in enumerate(HEADINGS):
+            self.assertEqual(cell(0, c + 1), ('string', f'{heading}, {VALUES[c]}'), what)
+        for i in range(steps):
+            self.assertEqual(cell(1 + i, 0)[0], 'float', what)
+            self.assertEqual(float(cell(1 + i, 0)[1]), i + 1, what)
+            for c, curve in enumerate(outcome['curves']):
+                where = f'{what}: step {i + 1}, curve {c + 1}'
+                if curve is None or i >= len(curve['values']):
+                    self.assertIsNone(cell(1 + i, c + 1), where)
+                    continue
+                kind, value = cell(1 + i, c + 1)
+                self.assertEqual(kind, 'float', where)
+                self.assertTrue(written_as(curve['values'][i], value, tool),
+                                f'{where}: {value} against {curve["values"][i]!r}')
+        results = 1 + steps
+        self.assertEqual(cell(results, 0), ('string', 'Результат'), what)
+        for c, caption in enumerate(outcome['captions']):
+            got = cell(results, c + 1)
+            shown = outcome['curves'][c] is not None and not (
+                outcome['fault'] and c == max(k for k, v in enumerate(outcome['curves'])
+                                              if v is not None))
+            if not shown:
+                continue
+            self.assertEqual(got[0], 'float', f'{what}: result {c + 1}')
+            self.assertEqual(bits(float(got[1])), bits(float(caption.replace(',', '.'))),
+                             f'{what}: result {c + 1}')
+        for k, (key, text) in enumerate(zip(KEYS, fields)):
+            self.assertEqual(cell(results + 1 + k, 0), ('string', key), what)
+            self.assertEqual(cell(results + 1 + k, 1), ('string', text), f'{what}: {key}')
+        self.assertEqual(cell(results + 10, 0), ('string', 'Ссылка'), what)
+        self.assertEqual(cell(results + 10, 1), ('string', link), what)
+
+
 @unittest.skipUnless(shutil.which('soffice') and shutil.which('ssconvert')
                      and shutil.which('localedef'), 'no spreadsheet to read the files')
-class SpreadsheetTest(unittest.TestCase):
+class SpreadsheetTest(SheetChecks, unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
@@ -141,42 +210,6 @@ class SpreadsheetTest(unittest.TestCase):
         page.wait_until(lambda: path.stat().st_size > 0, 'the file written', 30)
         return path
 
-    def assertSheet(self, cells, fields, outcome, link, what, tool):
-        steps = min(n_of(fields), SHOWN_STEPS)
-        cell = lambda r, c: cells[r][c] if r < len(cells) and c < len(cells[r]) else None
-        self.assertEqual(cell(0, 0), ('string', 'Шаг'), what)
-        for c, heading in enumerate(HEADINGS):
-            self.assertEqual(cell(0, c + 1), ('string', f'{heading}, {VALUES[c]}'), what)
-        for i in range(steps):
-            self.assertEqual(cell(1 + i, 0)[0], 'float', what)
-            self.assertEqual(float(cell(1 + i, 0)[1]), i + 1, what)
-            for c, curve in enumerate(outcome['curves']):
-                where = f'{what}: step {i + 1}, curve {c + 1}'
-                if curve is None or i >= len(curve['values']):
-                    self.assertIsNone(cell(1 + i, c + 1), where)
-                    continue
-                kind, value = cell(1 + i, c + 1)
-                self.assertEqual(kind, 'float', where)
-                self.assertTrue(written_as(curve['values'][i], value, tool),
-                                f'{where}: {value} against {curve["values"][i]!r}')
-        results = 1 + steps
-        self.assertEqual(cell(results, 0), ('string', 'Результат'), what)
-        for c, caption in enumerate(outcome['captions']):
-            got = cell(results, c + 1)
-            shown = outcome['curves'][c] is not None and not (
-                outcome['fault'] and c == max(k for k, v in enumerate(outcome['curves'])
-                                              if v is not None))
-            if not shown:
-                continue
-            self.assertEqual(got[0], 'float', f'{what}: result {c + 1}')
-            self.assertEqual(bits(float(got[1])), bits(float(caption.replace(',', '.'))),
-                             f'{what}: result {c + 1}')
-        for k, (key, text) in enumerate(zip(KEYS, fields)):
-            self.assertEqual(cell(results + 1 + k, 0), ('string', key), what)
-            self.assertEqual(cell(results + 1 + k, 1), ('string', text), f'{what}: {key}')
-        self.assertEqual(cell(results + 10, 0), ('string', 'Ссылка'), what)
-        self.assertEqual(cell(results + 10, 1), ('string', link), what)
-
     def test_the_workbook_reads_as_numbers_in_every_locale(self):
         downloads = self.work / 'downloads'
         downloads.mkdir()
@@ -203,6 +236,8 @@ class SpreadsheetTest(unittest.TestCase):
             rows = list(csv.reader(io.StringIO(table.read_bytes().decode('utf-8'), newline='')))
             link = rows[-1][1]
             self.assertTrue(link.startswith(server.url + '#a='), link)
+            self.assertSheet(workbook_cells(workbook.read_bytes()), fields, outcome, link,
+                             f'case {number + 1}, the file itself')
             for locale in LOCALES:
                 for tool in ('soffice', 'ssconvert'):
                     with self.subTest(case=number, locale=locale, tool=tool):
@@ -212,3 +247,62 @@ class SpreadsheetTest(unittest.TestCase):
             # A run a second later has files of its own.
             time.sleep(1.1)
         self.assertEqual(len(names), len(CASES), 'each run names its files apart')
+
+
+SAVE_THE_FILE = '''
+window.savedFile = null;
+const make = URL.createObjectURL;
+URL.createObjectURL = (blob) => {
+  blob.arrayBuffer().then((buffer) => {
+    const bytes = new Uint8Array(buffer);
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) {
+      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    }
+    window.savedFile = btoa(text);
+  });
+  return make(blob);
+};'''
+
+
+class EngineWorkbook(SheetChecks):
+    """The workbook as Firefox and WebKit write it: read back from its blob."""
+
+    def test_the_workbook_of_this_engine(self):
+        self.driver.execute_script("document.getElementById('Values').open = true")
+        self.driver.execute_script(SAVE_THE_FILE)
+        for number, fields in enumerate([WORKED_50, UPDATE_FAULT]):
+            fields = self.local([fields])[0]
+            outcome = reference_values([fields], self.separators)[0]
+            self.run_fields(fields)
+            if outcome['fault']:
+                self.wait_until(self.dialog_open, 'the error dialog opened')
+                self.browser.key('Enter')
+                self.wait_until(lambda: not self.dialog_open(), 'the dialog closed')
+            self.browser.click('Share')
+            self.wait_until(lambda: self.driver.execute_script(
+                "return document.getElementById('ShareStatus').textContent"), 'Share answered')
+            link = self.driver.execute_script("return document.getElementById('ShareLink').value")
+            self.driver.execute_script('window.savedFile = null')
+            self.browser.click('ValuesWorkbook')
+            self.wait_until(lambda: self.driver.execute_script('return window.savedFile'),
+                            'the workbook is made')
+            data = base64.b64decode(self.driver.execute_script('return window.savedFile'))
+            self.assertSheet(workbook_cells(data), fields, outcome, link,
+                             f'{self.browser.version}, case {number + 1}')
+
+
+class FirefoxWorkbookTest(EngineWorkbook, engines_test.EngineCases, unittest.TestCase):
+    Driver = engines_test.FirefoxDriver
+    language = separators = 'de'
+    test_chosen_and_random_runs_match_the_reference = None
+    test_the_dialog_after_clicks_on_it_and_its_close_button = None
+    test_a_long_run = None
+
+
+class WebKitWorkbookTest(EngineWorkbook, engines_test.EngineCases, unittest.TestCase):
+    Driver = engines_test.WebKitDriver
+    language = 'C'
+    test_chosen_and_random_runs_match_the_reference = None
+    test_the_dialog_after_clicks_on_it_and_its_close_button = None
+    test_a_long_run = None

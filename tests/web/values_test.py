@@ -19,9 +19,9 @@ from selenium.webdriver.common.keys import Keys
 import engines_test
 import layout_test
 import page_harness
-from share_test import KEYS
 from page_harness import (CHOSEN_RUNS, FIELDS, RESULTS, SEPARATORS, WORKED_EXAMPLE, Browser,
                        PageCase, Server, random_runs)
+from share_test import KEYS
 
 SHOWN_STEPS = 21  # the points from x = 0 to the plot's right edge, 25 pixels apart
 HEADINGS = ['Неграниченный рост', 'Ограниченный рост', 'Ограниченный рост с отловом',
