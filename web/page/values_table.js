@@ -150,7 +150,9 @@ export function createValuesTable({ decimal }) {
     const rows = [[text('Шаг'), ...columns.map((c) => text(`${c.heading}, ${c.value}`))]];
     for (let i = 0; i < shown.steps; ++i) {
       rows.push([{ number: String(i + 1) }, ...shown.values.map((values) => (
-        i < values.length ? { number: shortestText(values[i], '.') } : null))]);
+        i >= values.length ? null
+          : Number.isFinite(values[i]) ? { number: shortestText(values[i], '.') }
+            : text(String(values[i]))))]);
     }
     rows.push([text('Результат'), ...shown.results.map((result) => {
       const number = resultNumber(result, decimal);
