@@ -1,39 +1,68 @@
 """The licence and the version under the page, in Chromium: «Лицензия» and the notices'
-link open files of the page's folder that the service worker keeps offline, and the version
-is the zip's."""
+link open a page of the folder that holds both texts as the zip's files have them and links
+those files, all kept offline by the service worker; the version is the zip's."""
 
+import html
 import pathlib
 
 import page_harness
-from page_harness import PageCase
+from layout_test import LayoutCase
 from share_test import WAIT_FOR_CONTROLLER
 
+# Each link's text, address, answer, type and the text it holds; whether the cache has it.
 READ_LINKED = '''
-const done = arguments[0];
-const links = [...document.querySelectorAll('#About a')];
-Promise.all(links.map(async (a) => {
-  const answer = await fetch(a.href);
+const [addresses, done] = [arguments[0], arguments[1]];
+const read = async (href) => {
+  const answer = await fetch(href);
   const names = await caches.keys();
-  const kept = await Promise.all(names.map(async (n) => (await caches.open(n)).match(a.href)));
-  return [a.textContent, new URL(a.href).pathname.split('/').pop(), answer.status,
-          (await answer.text()).slice(0, 400), kept.some((k) => k !== undefined)];
-})).then(done, (e) => done(String(e)));'''
+  const kept = await Promise.all(names.map(async (n) => (await caches.open(n)).match(href)));
+  return [new URL(href, location.href).href, answer.status,
+          answer.headers.get('Content-Type'), await answer.text(),
+          kept.some((k) => k !== undefined)];
+};
+const links = [...document.querySelectorAll('#About a')];
+Promise.all([...links.map((a) => read(a.href)), ...addresses.map(read)]).then(
+  (answers) => done([links.map((a) => [a.textContent, a.getAttribute('href'), a.target]),
+                     answers]), (e) => done(String(e)));'''
 
 
-class LicenceTest(PageCase):
+class LicenceTest(LayoutCase):
 
     def test_the_licence_the_notices_and_the_version(self):
         self.assertTrue(self.driver.execute_async_script(WAIT_FOR_CONTROLLER),
                         'a service worker keeps the page')
-        linked = self.driver.execute_async_script(READ_LINKED)
         folder = pathlib.Path(page_harness.ARGS.serve) / page_harness.ARGS.path
-        (notices,) = [p.name for p in folder.glob('THIRD-PARTY-NOTICES*')]
-        self.assertEqual([row[:3] for row in linked],
-                         [['Лицензия', 'LICENSE', 200],
-                          ['Лицензии сторонних компонентов', notices, 200]])
-        self.assertIn('MIT', linked[0][3])
-        self.assertTrue(linked[1][3].strip(), 'the notices hold text')
-        self.assertEqual([row[4] for row in linked], [True, True], 'kept offline')
+        (notices_name,) = [p.name for p in folder.glob('THIRD-PARTY-NOTICES*')]
+        links, answers = self.driver.execute_async_script(READ_LINKED,
+                                                          ['LICENSE', notices_name])
+        self.assertEqual(links, [['Лицензия', 'licence.html#licence', '_blank'],
+                                 ['Лицензии сторонних компонентов', 'licence.html#notices',
+                                  '_blank']])
+        page, _, licence, notices = answers
+        for address, status, _, _, kept in answers:
+            self.assertEqual(status, 200, address)
+            self.assertTrue(kept, f'{address}: kept offline')
+        self.assertTrue(page[2].startswith('text/html'), page[2])
+        self.assertEqual(licence[3], (folder / 'LICENSE').read_text())
+        self.assertEqual(notices[3], (folder / notices_name).read_text())
+        # The page shows both texts whole, and links the files.
+        self.driver.get(page[0])
+        shown = self.driver.execute_script(
+            "return [...document.querySelectorAll('pre')].map((p) => p.textContent)")
+        self.assertEqual(shown, [licence[3].strip(), notices[3].strip()])
+        self.assertEqual(self.driver.execute_script(
+            "return [...document.querySelectorAll('main a')].map((a) => a.getAttribute('href'))"),
+            ['LICENSE', notices_name])
+        self.assertIn('MIT', html.unescape(shown[0]))
+        self.audit('the licence page')
+        self.browser.size(320, 568, 2, True)
+        self.assertEqual(self.driver.execute_script(
+            'return document.documentElement.scrollWidth <= innerWidth'), True,
+            'no sideways scrolling on a phone')
         # The zip's folder is talovir-web-<version>/.
         version = page_harness.ARGS.path.strip('/').rsplit('-', 1)[1]
+        self.assertEqual(self.driver.execute_script('return document.title'),
+                         f'Лицензия — talovir {version}')
+        self.browser.size(1024, 700)
+        self.open()
         self.assertEqual(self.element('Version').text, f'talovir {version}')
