@@ -71,9 +71,12 @@ function readSeparators() {
 }
 
 const separators = readSeparators();
-// The plot's values step by step, below the window, in the numbers' own decimal separator.
-const valuesTable = createValuesTable({ decimal: String.fromCodePoint(
-  separators.decimal === kNoSeparator ? 0x2e : separators.decimal) });
+// The plot's values step by step, below the window, in the numbers' own decimal separator;
+// its files carry the link of the run's texts.
+const valuesTable = createValuesTable({
+  decimal: String.fromCodePoint(separators.decimal === kNoSeparator ? 0x2e : separators.decimal),
+  linkFor: (texts) => caseLink(texts, location.href, numbers),
+});
 
 // The run's workers; the run worker keeps the core's window, and so the picture and pen,
 // as long as the page lives. A worker that fails outside a run (its files do not load, the
@@ -318,7 +321,7 @@ function showOutcome({ picture, captions, values }) {
     document.getElementById(id).textContent = caption;
   }
   nameResults();
-  if (values) valuesTable.show(values, { texts: fieldTexts(), link: linkToThisCase() });
+  if (values) valuesTable.show(values, fieldTexts());
 }
 
 // The click handler of the start button: the population run.

@@ -58,7 +58,7 @@ function save(blob, name) {
   setTimeout(() => URL.revokeObjectURL(url), 1000);
 }
 
-export function createValuesTable({ decimal }) {
+export function createValuesTable({ decimal, linkFor }) {
   const details = document.getElementById('Values');
   const caption = document.getElementById('ValuesCaption');
   const body = document.getElementById('ValuesBody');
@@ -70,7 +70,7 @@ export function createValuesTable({ decimal }) {
   const columns = [...document.querySelectorAll('#ValuesTable thead th[data-heading]')]
     .map(({ dataset }) => dataset);
   // The last run's values: the table's rows as text, and the doubles for the CSV.
-  let shown = { steps: 0, values: [], results: [], texts: {}, link: '', name: 'talovir-values' };
+  let shown = { steps: 0, values: [], results: [], texts: {}, name: 'talovir-values' };
 
   function cellRow(header, cells) {
     const row = document.createElement('tr');
@@ -99,15 +99,14 @@ export function createValuesTable({ decimal }) {
   }
 
   // Takes the curves of the run that the plot shows (values of the run worker's outcome),
-  // with the run's field texts and its case link, and replaces the table whole.
-  function show({ n, curves }, { texts = {}, link = '' } = {}) {
+  // with the run's field texts, and replaces the table whole.
+  function show({ n, curves }, texts = {}) {
     const steps = Math.min(Math.max(n, 0), kShownSteps);
     shown = {
       steps,
       values: columns.map((_, c) => (c < curves.length ? curves[c].values : [])),
       results: columns.map((_, c) => (c < curves.length ? curves[c].result : '')),
       texts,
-      link,
       name: `talovir-values-${timeStamp(new Date())}`,
     };
     caption.textContent = steps > 0
@@ -159,7 +158,8 @@ export function createValuesTable({ decimal }) {
       return number !== null ? { number } : result === '' ? null : text(result);
     })]);
     for (const [id, key] of kCaseFields) rows.push([text(key), text(shown.texts[id] ?? '')]);
-    rows.push([text('Ссылка'), text(shown.link)]);
+    // Made when a file is, not with every run: the link asks the page's core.
+    rows.push([text('Ссылка'), text(linkFor(shown.texts))]);
     return rows;
   }
 
