@@ -32,9 +32,10 @@ class LicenceTest(LayoutCase):
         self.assertTrue(self.driver.execute_async_script(WAIT_FOR_CONTROLLER),
                         'a service worker keeps the page')
         folder = pathlib.Path(page_harness.ARGS.serve) / page_harness.ARGS.path
+        (licence_name,) = [p.name for p in folder.glob('LICENSE*')]
         (notices_name,) = [p.name for p in folder.glob('THIRD-PARTY-NOTICES*')]
         links, answers = self.driver.execute_async_script(READ_LINKED,
-                                                          ['LICENSE', notices_name])
+                                                          [licence_name, notices_name])
         self.assertEqual(links, [['Лицензия', 'licence.html#licence', '_blank'],
                                  ['Лицензии сторонних компонентов', 'licence.html#notices',
                                   '_blank']])
@@ -43,7 +44,7 @@ class LicenceTest(LayoutCase):
             self.assertEqual(status, 200, address)
             self.assertTrue(kept, f'{address}: kept offline')
         self.assertTrue(page[2].startswith('text/html'), page[2])
-        self.assertEqual(licence[3], (folder / 'LICENSE').read_text())
+        self.assertEqual(licence[3], (folder / licence_name).read_text())
         self.assertEqual(notices[3], (folder / notices_name).read_text())
         # The page shows both texts whole, and links the files.
         self.driver.get(page[0])
@@ -52,7 +53,7 @@ class LicenceTest(LayoutCase):
         self.assertEqual(shown, [licence[3].strip(), notices[3].strip()])
         self.assertEqual(self.driver.execute_script(
             "return [...document.querySelectorAll('main a')].map((a) => a.getAttribute('href'))"),
-            ['LICENSE', notices_name])
+            [licence_name, notices_name])
         self.assertIn('MIT', html.unescape(shown[0]))
         self.audit('the licence page')
         self.browser.size(320, 568, 2, True)
