@@ -17,6 +17,12 @@ constexpr std::size_t FieldIndex(TField field) {
   return static_cast<std::size_t>(field);
 }
 
+// N holds a whole number (StrToInt), which reads alike under every decimal separator; every
+// other field a real one (StrToFloat).
+inline constexpr bool HoldsRealNumber(TField field) {
+  return field != TField::EditN;
+}
+
 // The result labels, one for each curve of model/curve_table.h (kCurves), in the order the
 // run writes them; the count names the last.
 enum class TResultLabel { Label7, Label10, Label23, Label17, Label18 };

@@ -20,10 +20,12 @@ TALOVIR_PACKAGES=(
 
 # The page: Debian's emscripten for the core in WebAssembly (it brings node), and for its
 # tests the three engines: Chromium with its WebDriver and selenium, Firefox ESR (driven by
-# npm's puppeteer-core, hence npm) and WebKitGTK's WebDriver with its MiniBrowser (under Xvfb).
+# npm's puppeteer-core, hence npm) and WebKitGTK's WebDriver with its MiniBrowser (under Xvfb);
+# the spreadsheets that read the page's workbook (LibreOffice Calc, Gnumeric) under locales
+# made from the sources in Debian's locales, and poppler's tools that read its print.
 TALOVIR_WEB_PACKAGES=(emscripten)
 TALOVIR_WEB_TEST_PACKAGES=(emscripten chromium chromium-driver python3-selenium
-  firefox-esr webkit2gtk-driver xvfb)
+  firefox-esr webkit2gtk-driver xvfb libreoffice-calc-nogui gnumeric locales poppler-utils)
 # npm is Debian's own package, unless the installed nodejs brings it (as NodeSource's does,
 # which conflicts with Debian's npm).
 command -v npm >/dev/null || TALOVIR_WEB_TEST_PACKAGES+=(npm)

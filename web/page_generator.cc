@@ -265,7 +265,8 @@ std::string FormStyle() {
            widths + "; }\n";
   int layer = 0;
   for (const TControlRow& row : kForm1Controls) style += ControlRule(row, ++layer);
-  style += "\n@media (max-width: " + std::to_string(kForm1Bounds.Width - 1) + ".98px) {\n";
+  style +=
+      "\n@media screen and (max-width: " + std::to_string(kForm1Bounds.Width - 1) + ".98px) {\n";
   const auto groups = Grouped();
   for (std::size_t g = 0; g < groups.size(); ++g) {
     const TControlGroup& group = kForm1Groups[g];
@@ -329,6 +330,7 @@ std::string ValuesMarkup() {
          "<div class=\"values-tools\">"
          "<button id=\"ValuesCopy\" type=\"button\">Копировать</button>"
          "<button id=\"ValuesDownload\" type=\"button\">Скачать CSV</button>"
+         "<button id=\"ValuesWorkbook\" type=\"button\">Скачать XLSX</button>"
          "<span id=\"ValuesDone\" role=\"status\"></span></div>\n"
          "<p id=\"ValuesNote\">Строка i — значение, которое график показывает на шаге i: "
          "строка 1 — это X1 (у хищников Y1), строка i — значение после i − 1 пересчётов. "

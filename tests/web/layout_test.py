@@ -189,10 +189,10 @@ class NarrowTest(LayoutCase):
         m = self.measure()
         self.assertEqual(m['scrollWidth'], m['clientWidth'], 'no sideways scroll bar')
         self.assertGreater(m['scrollHeight'], m['clientHeight'], 'the column is taller')
-        # The window's controls, then the section of values below them.
-        bottom = max([c['top'] + c['height'] for c in m['controls']] + [self.driver.execute_script(
-            "const r = document.getElementById('ValuesSection').getBoundingClientRect();"
-            "return r.bottom + scrollY")])
+        # The window's controls, then the section of values and the licence's line below them.
+        bottom = max([c['top'] + c['height'] for c in m['controls']] + self.driver.execute_script(
+            "return ['ValuesSection', 'About'].map((id) =>"
+            " document.getElementById(id).getBoundingClientRect().bottom + scrollY)"))
         self.assertLessEqual(m['scrollHeight'] - bottom, 16, 'nothing scrolls past the window')
         self.assertEqual(m['rendering'], 'pixelated', 'the plot at its own size')
         self.browser.size(400, 700)

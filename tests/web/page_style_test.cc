@@ -10,23 +10,28 @@
 
 namespace {
 
-std::string PageCss() {
-  std::ifstream file(TALOVIR_PAGE_CSS);
+std::string ReadCss(const char* path) {
+  std::ifstream file(path);
   std::ostringstream text;
   text << file.rdbuf();
   return text.str();
 }
 
 // Every width query of page.css is the one the generator writes into form1.css from
-// kForm1Bounds, and no rule repeats the window's width in pixels.
+// kForm1Bounds.
 TEST(PageStyle, TheNarrowLayoutStartsWhereTheWindowNoLongerFits) {
-  const std::string css = PageCss();
+  const std::string css = ReadCss(TALOVIR_PAGE_CSS);
   ASSERT_FALSE(css.empty()) << "cannot read " << TALOVIR_PAGE_CSS;
   const std::string generated = std::to_string(kForm1Bounds.Width - 1) + ".98px";
-  const std::string query = "@media (max-width: ";
+  // "@media (max-width: W)" or "@media screen and (max-width: W)": the width on the line
+  // of each @media rule.
+  const std::string query = "(max-width: ";
   int queries = 0;
-  for (std::size_t at = css.find(query); at != std::string::npos;
-       at = css.find(query, at + 1), ++queries) {
+  for (std::size_t media = css.find("@media"); media != std::string::npos;
+       media = css.find("@media", media + 1)) {
+    const std::size_t at = css.find(query, media);
+    if (at == std::string::npos || at > css.find('{', media)) continue;
+    ++queries;
     const std::size_t from = at + query.size();
     const std::string width = css.substr(from, css.find(')', from) - from);
     EXPECT_EQ(width, generated) << "page.css narrows the window at " << width << ", form1.css at "
@@ -34,9 +39,16 @@ TEST(PageStyle, TheNarrowLayoutStartsWhereTheWindowNoLongerFits) {
                                 << ")";
   }
   EXPECT_GT(queries, 0) << "page.css has no narrow layout";
+}
+
+TEST(PageStyle, NoSheetRepeatsTheWindowsWidth) {
   const std::string window_width = " " + std::to_string(kForm1Bounds.Width) + "px";
-  EXPECT_EQ(css.find(window_width), std::string::npos)
-      << "page.css repeats the window's width: use var(--Form1-width) from form1.css";
+  for (const char* path : {TALOVIR_PAGE_CSS, TALOVIR_PRINT_CSS}) {
+    const std::string css = ReadCss(path);
+    ASSERT_FALSE(css.empty()) << "cannot read " << path;
+    EXPECT_EQ(css.find(window_width), std::string::npos)
+        << path << " repeats the window's width: use var(--Form1-width) from form1.css";
+  }
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ KEYS = ['a', 'b', 'c', 'd', 'f', 'g', 'X1', 'Y1', 'N']
 TRICKY = field_row(A=' 2 ', B='0,5', C='a&b=c#d', D='1+1%20', F='<img src=x onerror=alert(1)>',
                    G='Жертва', X='\U0001d70b\u00e9', Y='', N='$1F')
 MARKUP = '<img src=x onerror=alert(1)>'
+# The key after them: the link's numbers are written with "." (link_numbers_test.py).
+MARK = [('sep', '.')]
 
 
 def form_encoded(pairs):
@@ -115,7 +117,7 @@ class ShareTest(LayoutCase, LinkCase):
         page = urllib.parse.urlsplit(self.server.url)
         self.assertEqual((url.scheme, url.netloc, url.path, url.query),
                          (page.scheme, page.netloc, page.path, ''), 'this page, no query')
-        self.assertEqual(url.fragment, form_encoded(zip(KEYS, TRICKY)))
+        self.assertEqual(url.fragment, form_encoded(list(zip(KEYS, TRICKY)) + MARK))
         self.assertEqual(self.field_texts(), TRICKY, 'Share changes no field')
 
         self.driver.switch_to.new_window('tab')
@@ -231,7 +233,7 @@ class ShareTest(LayoutCase, LinkCase):
                                  'Начать заново с теми же значениями')
                 link = self.element('StartAgain').get_property('href')
                 self.assertEqual(urllib.parse.urlsplit(link).fragment,
-                                 form_encoded(zip(KEYS, texts)))
+                                 form_encoded(list(zip(KEYS, texts)) + MARK))
                 self.element('StartAgain').click()
                 self.wait_until(lambda: not self.ended(), 'the page started again')
                 self.wait_until(lambda: self.driver.execute_script(
@@ -388,7 +390,8 @@ class EngineShareCases:
         self.wait_until(lambda: self.driver.execute_script(
             "return document.getElementById('ShareStatus').textContent"), 'Share answered', 10)
         link = self.driver.execute_script("return document.getElementById('ShareLink').value")
-        self.assertEqual(urllib.parse.urlsplit(link).fragment, form_encoded(zip(KEYS, TRICKY)))
+        self.assertEqual(urllib.parse.urlsplit(link).fragment,
+                         form_encoded(list(zip(KEYS, TRICKY)) + MARK))
         self.open_link(link)
         self.assertFreshWith(TRICKY, 'the shared link')
 

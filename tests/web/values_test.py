@@ -21,6 +21,7 @@ import layout_test
 import page_harness
 from page_harness import (CHOSEN_RUNS, FIELDS, RESULTS, SEPARATORS, WORKED_EXAMPLE, Browser,
                        PageCase, Server, field_row, random_runs)
+from share_test import KEYS
 
 SHOWN_STEPS = 21  # the points from x = 0 to the plot's right edge, 25 pixels apart
 HEADINGS = ['Неграниченный рост', 'Ограниченный рост', 'Ограниченный рост с отловом',
@@ -212,22 +213,24 @@ class ValuesTest(ValuesChecks, PageCase):
         self.open()
         window = FIELDS + ['Button1']
         walk = []
-        for _ in range(len(window) + 2):
+        for _ in range(len(window) + 4):
             self.keys(Keys.TAB)
             walk.append(self.active_id())
-        self.assertEqual(walk, window[1:] + ['Share', 'ValuesSummary', 'EditA'],
-                         'closed: its summary, after Share')
-        self.chord(Keys.SHIFT, Keys.TAB)
+        self.assertEqual(walk, window[1:] + ['Share', 'ValuesSummary', 'License', 'Notices',
+                                             'EditA'], 'closed: its summary, after Share')
+        for _ in range(3):
+            self.chord(Keys.SHIFT, Keys.TAB)
         self.assertEqual(self.active_id(), 'ValuesSummary', 'Shift+Tab goes back to it')
         self.keys(Keys.ENTER)
         self.assertTrue(self.read_table()['open'], 'Enter opens it')
         walk = []
-        for _ in range(5):
+        for _ in range(8):
             self.keys(Keys.TAB)
             walk.append(self.active_id())
-        self.assertEqual(walk, ['ValuesCopy', 'ValuesDownload', 'ValuesScroll', 'EditA', 'EditB'],
-                         'open: its buttons and the table that the keyboard scrolls')
-        for expected in ['EditA', 'ValuesScroll', 'ValuesDownload']:
+        self.assertEqual(walk, ['ValuesCopy', 'ValuesDownload', 'ValuesWorkbook', 'ValuesScroll',
+                                'License', 'Notices', 'EditA', 'EditB'],
+                         'open: its buttons, the table that the keyboard scrolls, the licence')
+        for expected in ['EditA', 'Notices', 'License', 'ValuesScroll', 'ValuesWorkbook']:
             self.chord(Keys.SHIFT, Keys.TAB)
             self.assertEqual(self.active_id(), expected)
 
@@ -258,16 +261,21 @@ class ValuesTest(ValuesChecks, PageCase):
             outcome = reference_values([fields], 'en')[0]
             self.run_and_answer(fields, outcome['fault'] != '')
             self.element('ValuesDownload').click()
-            path = pathlib.Path(downloads) / 'talovir-values.csv'
-            self.wait_until(path.exists, 'the CSV is saved', 20)
+            saved = lambda: sorted(pathlib.Path(downloads).glob('talovir-values-*.csv'))
+            self.wait_until(saved, 'the CSV is saved', 20)
+            path = saved()[0]
             raw = path.read_bytes()
             path.unlink()
             self.assertTrue(raw.endswith(b'\r\n'), 'CRLF line ends')
             rows = list(csv.reader(io.StringIO(raw.decode('utf-8'), newline='')))
             self.assertEqual(rows[0], ['Шаг'] + [f'{h}, {v}' for h, v in zip(HEADINGS, VALUES)])
             steps = min(n_of(fields), SHOWN_STEPS)
-            self.assertEqual(len(rows), 1 + steps, 'a row a shown step')
-            for i, row in enumerate(rows[1:]):
+            # A row a shown step, the results, the nine fields and the link.
+            self.assertEqual(len(rows), 1 + steps + 1 + 9 + 1, 'a row a shown step')
+            self.assertEqual([row[:2] for row in rows[2 + steps:-1]],
+                             [list(pair) for pair in zip(KEYS, fields)], 'the fields as typed')
+            self.assertEqual(rows[-1][0], 'Ссылка')
+            for i, row in enumerate(rows[1:1 + steps]):
                 self.assertEqual(row[0], str(i + 1))
                 for c, text in enumerate(row[1:]):
                     curve = outcome['curves'][c]
@@ -341,8 +349,8 @@ class EngineValues(ValuesChecks):
                         'the CSV is made')
         rows = list(csv.reader(io.StringIO(self.driver.execute_script('return window.savedCsv'),
                                            newline='')))
-        self.assertEqual(len(rows), 1 + n_of(UPDATE_FAULT))
-        for i, row in enumerate(rows[1:]):
+        self.assertEqual(len(rows), 1 + n_of(UPDATE_FAULT) + 1 + 9 + 1)
+        for i, row in enumerate(rows[1:1 + n_of(UPDATE_FAULT)]):
             for c, text in enumerate(row[1:]):
                 curve = outcome['curves'][c]
                 if curve is None or i >= len(curve['values']):

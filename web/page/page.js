@@ -2,7 +2,10 @@
 // in this thread (talovir-shell.js). The markup is made from the layout table; this
 // module gives it the desktop's behaviour: focus and Tab order, the start button, the
 // run's outcome, the error report and the end of the program.
-import { caseLink, readCaseFragment } from './case_link.js';
+import {
+  caseLink, caseMark, numberReader, openedTexts, readCaseFragment,
+} from './case_link.js';
+import { preparePrint } from './print_case.js';
 import { createRunner } from './runner.js';
 import { createValuesTable } from './values_table.js';
 import {
@@ -70,9 +73,12 @@ function readSeparators() {
 }
 
 const separators = readSeparators();
-// The plot's values step by step, below the window, in the numbers' own decimal separator.
-const valuesTable = createValuesTable({ decimal: String.fromCodePoint(
-  separators.decimal === kNoSeparator ? 0x2e : separators.decimal) });
+// The plot's values step by step, below the window, in the numbers' own decimal separator;
+// its files carry the link of the run's texts.
+const valuesTable = createValuesTable({
+  decimal: String.fromCodePoint(separators.decimal === kNoSeparator ? 0x2e : separators.decimal),
+  linkFor: (texts) => caseLink(texts, location.href, numbers),
+});
 
 // The run's workers; the run worker keeps the core's window, and so the picture and pen,
 // as long as the page lives. A worker that fails outside a run (its files do not load, the
@@ -102,6 +108,11 @@ const shell = import('./talovir-shell.js')
     return module;
   });
 shell.catch(startFailed);
+// The core's reading of numbers, for the numbers of case links.
+let numbers = null;
+shell.then((module) => {
+  numbers = numberReader(module, separators);
+}, () => {});
 
 function isExit(error) {
   return error !== null && typeof error === 'object' && error.name === 'ExitStatus';
@@ -315,7 +326,7 @@ function showOutcome({ picture, captions, values }) {
     document.getElementById(id).textContent = caption;
   }
   nameResults();
-  if (values) valuesTable.show(values);
+  if (values) valuesTable.show(values, fieldTexts());
 }
 
 // The click handler of the start button: the population run.
@@ -340,9 +351,12 @@ function showPlot() {
 
 button.addEventListener('click', Button1Click);
 
-// The controls below the window, in document order: Share, the link it shows, the values.
+// The controls below the window, in document order: Share, the link it shows, the values,
+// the licence.
+const aboutLinks = [...document.querySelectorAll('#About a')];
 function stopsBelowTheWindow() {
-  return [shareButton, ...(shareLink.hidden ? [] : [shareLink]), ...valuesTable.tabStops()];
+  return [shareButton, ...(shareLink.hidden ? [] : [shareLink]), ...valuesTable.tabStops(),
+          ...aboutLinks];
 }
 
 // Tab and Shift+Tab go round the window's tab stops in the core's order, and through the
@@ -393,7 +407,7 @@ fitPlot();
 // that opened the page. Where the page has no clipboard (plain http to the network), Share
 // shows the link selected, ready to copy.
 function linkToThisCase() {
-  return caseLink(fieldTexts(), location.href);
+  return caseLink(fieldTexts(), location.href, numbers);
 }
 
 async function copyToClipboard(text) {
@@ -434,14 +448,22 @@ startAgain.addEventListener('click', (event) => {
 window.addEventListener('hashchange', () => location.reload());
 
 const linked = readCaseFragment(location.hash);
+const linkMark = caseMark(location.hash);
+const fillFields = (texts) => {
+  for (const field of fields) field.value = texts[field.id] ?? '';
+};
 if (linked === null) {
   linkNotice.hidden = false;
+} else if (linkMark === null) {
+  fillFields(linked);
 } else {
-  for (const field of fields) field.value = linked[field.id] ?? '';
+  // Its numbers in this page's separator once the core is there to read them.
+  shell.then(() => fillFields(openedTexts(linked, linkMark, numbers)), () => fillFields(linked));
 }
 
 nameResults();
 tabStops[0].focus();
+preparePrint({ fieldTexts, link: linkToThisCase });
 
 // The page's files, kept for use without a network.
 if ('serviceWorker' in navigator) {
