@@ -4,30 +4,6 @@
 #include <cstdint>
 
 #include "numeric/extended/extended_bits.h"
-
-// The software extended value: the x87 encoding itself, so that its bits compare directly
-// with the hardware's, its three fields apart (so that inlined arithmetic keeps them in
-// registers of their own, never packing and unpacking). Its operations, one to a header
-// (soft_*.h, included below), work on it as soft::TUnpacked (soft_format.h) and pack their
-// result through the one rounding step (soft_round.h).
-struct TSoftExtended {
-  std::uint64_t Significand = 0;  // with its explicit integer bit
-  std::uint32_t Exponent = 0;     // the biased 15-bit exponent field
-  bool Negative = false;
-
-  constexpr TSoftExtended() = default;
-  constexpr TSoftExtended(double value);  // exact
-  template <std::integral I>
-  constexpr TSoftExtended(I value);                  // exact
-  constexpr explicit operator double() const;        // rounded as a store rounds
-  constexpr explicit operator std::int64_t() const;  // truncated toward zero
-
-  constexpr TSoftExtended& operator+=(TSoftExtended other);
-  constexpr TSoftExtended& operator-=(TSoftExtended other);
-  constexpr TSoftExtended& operator*=(TSoftExtended other);
-  constexpr TSoftExtended& operator/=(TSoftExtended other);
-};
-
 #include "numeric/extended/soft_add.h"
 #include "numeric/extended/soft_compare.h"
 #include "numeric/extended/soft_convert.h"
@@ -35,6 +11,7 @@ struct TSoftExtended {
 #include "numeric/extended/soft_format.h"
 #include "numeric/extended/soft_integral.h"
 #include "numeric/extended/soft_mul.h"
+#include "numeric/extended/soft_value.h"
 
 // TSoftExtended as a number: the operators and functions that the x87 unit's extended type
 // has, computed in integers (the operations are in soft_*.h).

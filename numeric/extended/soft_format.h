@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "numeric/extended/extended_bits.h"
+#include "numeric/extended/soft_value.h"
 
-// The encoding of TSoftExtended, read and made field by field: a part of soft_extended.h,
-// which declares the type before it includes its operations.
+// The encoding of TSoftExtended, read and made field by field.
 
 namespace soft {
 
