@@ -7,6 +7,7 @@
 #include "model/recurrence.h"
 #include "model/step_kernel.h"
 #include "numeric/exceptions.h"
+#include "numeric/extended/double_bits.h"
 
 namespace {
 double ValueOf(const TPopulation& p, TPlotted plotted) {
@@ -65,7 +66,7 @@ class TJobsTracer {
 
   void SetLimits() {
     for (std::size_t j = first_job_; j < end_job_; ++j) {
-      s_.Limit[j] = {kInfinityBits - 1, kInfinityBits - 1};
+      s_.Limit[j] = {kDoubleInfinityBits - 1, kDoubleInfinityBits - 1};
       for (std::size_t c = FirstCurveOfJob(j); c < EndCurveOfJob(j); ++c) {
         if (live_[c]) s_.Limit[j][kCurves[c].Plotted == TPlotted::X ? 0 : 1] = kPlottableBits;
       }

@@ -23,7 +23,7 @@ template <std::integral I>
 constexpr TSoftExtended::TSoftExtended(I value)
     : TSoftExtended(std::is_signed_v<I>
                         ? soft::FromInt64(static_cast<std::int64_t>(value))
-                        : soft::FromMagnitude(false, static_cast<std::uint64_t>(value))) {}
+                        : soft::FromMagnitude(0, static_cast<std::uint64_t>(value))) {}
 
 [[gnu::always_inline]] constexpr TSoftExtended::operator double() const {
   return soft::ToDouble(*this);
@@ -45,8 +45,7 @@ constexpr TSoftExtended::operator std::int64_t() const {
   return soft::Divide(a, b);
 }
 constexpr TSoftExtended operator-(TSoftExtended a) {
-  a.Negative = !a.Negative;
-  return a;
+  return soft::WithSign(a, soft::SignOf(a) ^ kDoubleSignBit);
 }
 
 constexpr TSoftExtended& TSoftExtended::operator+=(TSoftExtended other) {
@@ -81,15 +80,13 @@ constexpr TSoftExtended& TSoftExtended::operator/=(TSoftExtended other) {
 }
 
 constexpr TSoftExtended Fabs(TSoftExtended x) {
-  x.Negative = false;
-  return x;
+  return soft::WithSign(x, 0);
 }
 constexpr TSoftExtended CopySign(TSoftExtended magnitude, TSoftExtended sign) {
-  magnitude.Negative = sign.Negative;
-  return magnitude;
+  return soft::WithSign(magnitude, soft::SignOf(sign));
 }
 constexpr bool SignBit(TSoftExtended x) {
-  return soft::SignOf(x);
+  return soft::SignOf(x) != 0;
 }
 constexpr bool IsInf(TSoftExtended x) {
   return soft::IsInfEncoding(x);
@@ -110,10 +107,11 @@ constexpr TSoftExtended Ldexp(TSoftExtended x, int n) {
   return soft::ScaleByPowerOfTwo(x, n);
 }
 
+// The encoding's sign is the top bit of its 16, as a double's is of its 64.
 constexpr TExtendedBits ExtendedBits(TSoftExtended x) {
-  return {static_cast<std::uint16_t>((x.Negative ? 0x8000 : 0) | x.Exponent), x.Significand};
+  return {static_cast<std::uint16_t>(soft::SignOf(x) >> 48 | x.Exponent), x.Significand};
 }
 constexpr TSoftExtended SoftFromBits(TExtendedBits bits) {
-  return soft::Pack((bits.SignExponent & 0x8000) != 0, bits.SignExponent & 0x7FFF,
-                    bits.Significand);
+  return soft::Pack(std::uint64_t{bits.SignExponent} << 48 & kDoubleSignBit,
+                    bits.SignExponent & kExtendedMaxExponent, bits.Significand);
 }

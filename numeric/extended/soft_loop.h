@@ -3,6 +3,7 @@
 #include <concepts>
 #include <cstdint>
 
+#include "numeric/extended/double_bits.h"
 #include "numeric/extended/plus_zero.h"
 #include "numeric/extended/soft_extended.h"  // the general operations, whose kernels it shares
 
@@ -103,7 +104,7 @@ template <Operand TX, Operand TY>
 }
 template <Operand TX, Operand TY>
 [[gnu::always_inline]] constexpr TUnpacked operator-(TX x, TY y) {
-  return AddTerm(Form(x), y, SignOf(y) ^ kSignBit);
+  return AddTerm(Form(x), y, SignOf(y) ^ kDoubleSignBit);
 }
 template <Operand TX>
 [[gnu::always_inline]] constexpr TUnpacked operator-(TX x, TPlusZero) {
