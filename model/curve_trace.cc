@@ -14,10 +14,6 @@ double ValueOf(const TPopulation& p, TPlotted plotted) {
   return plotted == TPlotted::X ? p.X : p.Y;
 }
 
-bool SameBits(const TPopulation& a, const TPopulation& b) {
-  return step_kernel::SameBits(a.X, b.X) && step_kernel::SameBits(a.Y, b.Y);
-}
-
 class TJobsTracer {
  public:
   TJobsTracer(std::size_t first_job, std::size_t end_job, const TCoefficients& k,
@@ -132,15 +128,11 @@ class TJobsTracer {
       finding_cycles_ = true;
       return;
     }
-    ++s_.Distance;
+    const std::uint64_t distance = s_.ScheduleStep();
     for (std::size_t j = first_job_; j < end_job_; ++j) {
-      if (stepping_[j] && SameBits(s_.State[j], s_.Saved[j])) SkipCycle(j, I, s_.Distance);
+      if (stepping_[j] && SameBits(s_.State[j], s_.Saved[j])) SkipCycle(j, I, distance);
     }
-    if (s_.Distance == s_.Power) {
-      s_.Saved = s_.State;
-      s_.Power *= 2;
-      s_.Distance = 0;
-    }
+    if (s_.SaveNow()) s_.Saved = s_.State;
   }
 
   // Job j's state after I updates repeats the one `period` updates earlier: forward it to
