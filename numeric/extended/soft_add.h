@@ -17,7 +17,7 @@ namespace soft {
 // Where a sum's carry or a difference's cancelled place changes, and where one term lies
 // more than 65 binades above the other, the kernel branches rather than selects: a long
 // run's states change slowly (one that changes fast soon overflows, or repeats), so these
-// are foreseen, and as selects they cost the hot loop a quarter of its time.
+// are foreseen, and as selects they cost the hot loop dearly (docs/performance.md).
 [[gnu::always_inline]] constexpr TUnpacked AddUnpacked(TUnpacked x, TUnpacked y) {
   // A term whose top lies more than 65 places below the other's is under a quarter of the
   // larger one's ulp: the sum rounds to the larger term, whatever the signs (the larger
