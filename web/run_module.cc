@@ -152,9 +152,9 @@ EMSCRIPTEN_KEEPALIVE int PictureHeight() {
 
 // The curves that the plot shows, for the page's table of values: how many the last run
 // that drew any reached (0 to 5), and its N; then for each the plotted values, one a
-// drawn step, the result text (empty where the curve faulted) and its fault: where (0
-// none, 1 a step's point, 2 its update, 3 the result), at which step, its class and
-// message. Pointers are valid until the next run or the next call of the same function.
+// drawn step, the result text (empty where the curve faulted) and its fault: where
+// (TFaultPlace, which the page's constants name), at which step, its class and message.
+// Pointers are valid until the next run or the next call of the same function.
 EMSCRIPTEN_KEEPALIVE int ShownCurves() {
   return static_cast<int>(Window().ShownCurves().size());
 }
