@@ -280,7 +280,7 @@ function fieldTexts() {
 }
 
 function runInWorkers() {
-  return runner.run(fieldTexts(), results.map((label) => label.id));
+  return runner.run(fieldTexts());
 }
 
 // What a screen reader says of each result and of the plot: the result with its model's
