@@ -3,6 +3,7 @@
 // module gives it the desktop's behaviour: focus and Tab order, the start button, the
 // run's outcome, the error report and the end of the program.
 import { caseLink, readCaseFragment } from './case_link.js';
+import { copyText } from './core_text.js';
 import { createRunner } from './runner.js';
 import { createValuesTable } from './values_table.js';
 import {
@@ -114,9 +115,7 @@ async function reportError(message) {
   } catch {
     return;  // said in the page already
   }
-  const size = module.lengthBytesUTF8(message) + 1;
-  const text = module._malloc(size);
-  module.stringToUTF8(message, text, size);
+  const text = copyText(module, message);
   try {
     await module.ccall('ReportError', null, ['number'], [text], { async: true });
   } catch (error) {

@@ -3,6 +3,7 @@
 // keeps the window, and so the picture and pen, as long as the page lives; it runs the
 // whole run ('run'), or starts and finishes it around the traces of the job groups
 // ('start', 'take', 'finish'), which workers of their own trace ('trace').
+import { withText } from './core_text.js';
 import TalovirRun from './talovir-run.js';
 
 const core = TalovirRun({
@@ -10,18 +11,6 @@ const core = TalovirRun({
 }).catch(() => {
   throw new Error('The core of talovir could not be loaded');
 });
-
-// A text in the core's memory for the length of one call.
-function withText(module, text, use) {
-  const size = module.lengthBytesUTF8(text) + 1;
-  const pointer = module._malloc(size);
-  try {
-    module.stringToUTF8(text, pointer, size);
-    return use(pointer);
-  } finally {
-    module._free(pointer);
-  }
-}
 
 function picture(module) {
   const bytes = module._Picture();
