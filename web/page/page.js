@@ -148,17 +148,14 @@ function showErrorDialog(text, caption) {
     dialog.hidden = false;
     dialog.showModal();
     okButton.focus();
+    // Every listener of the dialog's is added with this signal, and goes with the answer.
+    const listening = new AbortController();
+    const { signal } = listening;
     let answered = false;
     const answer = (value) => {
       if (answered) return;
       answered = true;
-      document.removeEventListener('keydown', onKey, true);
-      dialog.removeEventListener('mousedown', keepFocus);
-      dialog.removeEventListener('cancel', onCancelEvent);
-      dialog.removeEventListener('close', onCancel);
-      okButton.removeEventListener('click', onOk);
-      cancelButton.removeEventListener('click', onCancel);
-      closeButton.removeEventListener('click', onCancel);
+      listening.abort();
       if (ended) return;  // the program ended meanwhile: nothing waits for an answer
       if (dialog.open) dialog.close();
       dialog.hidden = true;
@@ -198,13 +195,13 @@ function showErrorDialog(text, caption) {
         (document.activeElement === okButton ? cancelButton : okButton).focus();
       }
     };
-    document.addEventListener('keydown', onKey, true);
-    dialog.addEventListener('mousedown', keepFocus);
-    dialog.addEventListener('cancel', onCancelEvent);
-    dialog.addEventListener('close', onCancel);
-    okButton.addEventListener('click', onOk);
-    cancelButton.addEventListener('click', onCancel);
-    closeButton.addEventListener('click', onCancel);
+    document.addEventListener('keydown', onKey, { capture: true, signal });
+    dialog.addEventListener('mousedown', keepFocus, { signal });
+    dialog.addEventListener('cancel', onCancelEvent, { signal });
+    dialog.addEventListener('close', onCancel, { signal });
+    okButton.addEventListener('click', onOk, { signal });
+    cancelButton.addEventListener('click', onCancel, { signal });
+    closeButton.addEventListener('click', onCancel, { signal });
   });
 }
 
