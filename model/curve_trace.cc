@@ -128,11 +128,11 @@ class TJobsTracer {
       finding_cycles_ = true;
       return;
     }
-    const std::uint64_t distance = s_.ScheduleStep();
+    const std::uint64_t period = s_.Period();
     for (std::size_t j = first_job_; j < end_job_; ++j) {
-      if (stepping_[j] && SameBits(s_.State[j], s_.Saved[j])) SkipCycle(j, I, distance);
+      if (stepping_[j] && SameBits(s_.State[j], s_.Saved[j])) SkipCycle(j, I, period);
     }
-    if (s_.SaveNow()) s_.Saved = s_.State;
+    if (s_.ScheduleStep()) s_.Saved = s_.State;
   }
 
   // Job j's state after I updates repeats the one `period` updates earlier: forward it to

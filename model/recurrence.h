@@ -49,7 +49,7 @@ template <TRecurrence R, class TArithmetic, class TValue>
 // raises), or unchecked (an overflow is the caller's to find, on the slot's bits).
 template <class TCoefficient, bool Checked>
 struct TExtendedArithmetic : TCoefficientsOf<TCoefficient> {
-  [[gnu::always_inline]] explicit TExtendedArithmetic(const TCoefficients& k)
+  explicit TExtendedArithmetic(const TCoefficients& k)
       : TCoefficientsOf<TCoefficient>(ConvertCoefficients<TCoefficientsOf<TCoefficient>>(
             k, [](TCoefficient& to, double v) { to = TCoefficient{v}; })) {}
   static Extended Load(double v) { return Extended{v}; }

@@ -24,16 +24,18 @@ struct TKernelState {
   std::uint64_t Power = 1;
   std::uint64_t Distance = 0;
 
-  // Brent's schedule, one step on: the steps since the state was saved, which is the period
-  // of a state that repeats the saved one.
-  std::uint64_t ScheduleStep() { return ++Distance; }
-  // Whether the state after that step is to be saved: each power of two steps after the
-  // last save, the next power twice as far.
-  bool SaveNow() {
-    if (Distance != Power) return false;
-    Power *= 2;
-    Distance = 0;
-    return true;
+  // Brent's schedule: the state is saved a power of two steps after its last save, and the
+  // next power is twice as far. A state that repeats the saved one at the coming step has
+  // this period:
+  std::uint64_t Period() const { return Distance + 1; }
+  // The coming step taken: whether the state after it is to be saved.
+  bool ScheduleStep() {
+    if (++Distance == Power) [[unlikely]] {
+      Power *= 2;
+      Distance = 0;
+      return true;
+    }
+    return false;
   }
 };
 
@@ -141,8 +143,7 @@ std::int64_t RunKernel(const TCoefficients& coefficients, TKernelState& s, std::
     }
     if (NeedsALook<Mask>(s, to, jobs)) return false;
     ++done;
-    s.ScheduleStep();
-    if (s.SaveNow()) {
+    if (s.ScheduleStep()) {
       for (std::size_t j = 0; j < kJobs; ++j) {
         if (Mask & (1u << j)) s.Saved[j] = to[j];
       }
