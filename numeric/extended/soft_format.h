@@ -10,8 +10,8 @@
 
 // The encoding of TSoftExtended, read and made field by field. Every operation carries a
 // sign as a double's sign bit, kDoubleSignBit or 0 (signs combine by an exclusive or, and a
-// store writes them as they stand); only Pack and SignOf turn it into the encoding's field
-// and back.
+// store writes them as they stand); only Pack, WithSign and SignOf turn it into the
+// encoding's field and back.
 
 namespace soft {
 
@@ -22,12 +22,13 @@ constexpr TSoftExtended Pack(std::uint64_t sign, std::int32_t exponent, std::uin
   TSoftExtended x;
   x.Significand = significand;
   x.Exponent = static_cast<std::uint32_t>(exponent);
-  x.Negative = sign != 0;
+  x.Negative = (sign >> 63) != 0;
   return x;
 }
 
+// As a shift, not a select, so that signs combined and tested again fold back to the field.
 constexpr std::uint64_t SignOf(TSoftExtended x) {
-  return x.Negative ? kDoubleSignBit : 0;
+  return std::uint64_t{x.Negative} << 63;
 }
 constexpr std::int32_t ExponentOf(TSoftExtended x) {
   return static_cast<std::int32_t>(x.Exponent);
@@ -66,7 +67,8 @@ constexpr bool IsUnordered(TSoftExtended x) {
 }
 
 constexpr TSoftExtended WithSign(TSoftExtended x, std::uint64_t sign) {
-  return Pack(sign, ExponentOf(x), x.Significand);
+  x.Negative = (sign >> 63) != 0;
+  return x;
 }
 
 constexpr TSoftExtended Zero(std::uint64_t sign) {
