@@ -19,7 +19,7 @@ static_assert(kGenericModelCount == static_cast<int>(kModels.size()),
 namespace {
 template <bool PlusZeroHarvest>
 bool StepWith(TGenericModel model, const TCoefficients& k, TPopulation& p) {
-  TLoopStep<soft::TLoopArithmetic, PlusZeroHarvest> m(k);
+  TLoopStep<TSoftLoopArithmetic, PlusZeroHarvest> m(k);
   soft::TUnpacked x = m.Load(p.X), y = m.Load(p.Y);
   Update(static_cast<TRecurrence>(model), m, x, y, p);
   return m.Good();

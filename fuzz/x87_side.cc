@@ -1,4 +1,4 @@
-// The x87 unit's side of soft_extended_fuzzer: X87Extended, under the control word that
+// The x87 unit's side of soft_extended_fuzzer: TX87Extended, under the control word that
 // SetFloatingPointEnvironment sets (the fuzzer sets it for every input).
 #include "numeric/extended/x87_extended.h"
 // After the type's header: the templates find its functions.
@@ -6,7 +6,7 @@
 
 namespace {
 struct TX87 {
-  using T = X87Extended;
+  using T = TX87Extended;
   static T FromBits(TExtendedBits bits) { return X87FromBits(bits); }
   static TExtendedBits Bits(T x) { return ExtendedBits(x); }
   // A static_cast out of the range is undefined in C++; the unit gives the integer

@@ -7,14 +7,11 @@
 #include "model/recurrence.h"
 #include "model/step_kernel.h"
 #include "numeric/exceptions.h"
+#include "numeric/extended/double_bits.h"
 
 namespace {
 double ValueOf(const TPopulation& p, TPlotted plotted) {
   return plotted == TPlotted::X ? p.X : p.Y;
-}
-
-bool SameBits(const TPopulation& a, const TPopulation& b) {
-  return step_kernel::SameBits(a.X, b.X) && step_kernel::SameBits(a.Y, b.Y);
 }
 
 class TJobsTracer {
@@ -65,7 +62,7 @@ class TJobsTracer {
 
   void SetLimits() {
     for (std::size_t j = first_job_; j < end_job_; ++j) {
-      s_.Limit[j] = {kInfinityBits - 1, kInfinityBits - 1};
+      s_.Limit[j] = {kDoubleInfinityBits - 1, kDoubleInfinityBits - 1};
       for (std::size_t c = FirstCurveOfJob(j); c < EndCurveOfJob(j); ++c) {
         if (live_[c]) s_.Limit[j][kCurves[c].Plotted == TPlotted::X ? 0 : 1] = kPlottableBits;
       }
@@ -131,15 +128,11 @@ class TJobsTracer {
       finding_cycles_ = true;
       return;
     }
-    ++s_.Distance;
+    const std::uint64_t period = s_.Period();
     for (std::size_t j = first_job_; j < end_job_; ++j) {
-      if (stepping_[j] && SameBits(s_.State[j], s_.Saved[j])) SkipCycle(j, I, s_.Distance);
+      if (stepping_[j] && SameBits(s_.State[j], s_.Saved[j])) SkipCycle(j, I, period);
     }
-    if (s_.Distance == s_.Power) {
-      s_.Saved = s_.State;
-      s_.Power *= 2;
-      s_.Distance = 0;
-    }
+    if (s_.ScheduleStep()) s_.Saved = s_.State;
   }
 
   // Job j's state after I updates repeats the one `period` updates earlier: forward it to

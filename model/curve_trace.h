@@ -31,7 +31,7 @@ struct TCurveTrace {
 };
 
 // The hot loop runs at most this many steps a call, so that a long run can say how far it
-// is between calls: about every 20 ms natively.
+// is between calls (how often that is: docs/performance.md).
 inline constexpr std::int64_t kProgressSteps = std::int64_t{1} << 20;
 
 // What TraceJobs is asked to do and whom it tells: the steps, the steps to record, the

@@ -3,22 +3,22 @@
 #include <type_traits>
 
 #include "model/model_variables.h"
+#include "numeric/extended/loop_concept.h"
 #include "numeric/extended/plus_zero.h"
 
-// A loop arithmetic (TLoopArithmetic of numeric/extended/extended.h, or
-// soft::TLoopArithmetic beside either Extended, as the tests that hold it against the x87
-// unit take it) with the coefficients in its form, for the recurrences: m.A to m.G, Load,
-// Store, and the check of a step (StartStep before it, Good after it).
+// A loop arithmetic (LoopArithmetic: TLoopArithmetic of numeric/extended/extended.h, or
+// TSoftLoopArithmetic beside either Extended, as the tests that hold it against the x87
+// unit take it) with the coefficients in its form, for the recurrences: m.A to m.G.
 //
 // PlusZeroHarvest: the harvest c is exactly +0 (its bits), so that subtracting it is no
 // work at all; the caller chooses it where it holds (the software arithmetic vouches for
 // no step where it does not).
-template <class TLoop, bool PlusZeroHarvest = false>
+template <LoopArithmetic TLoop, bool PlusZeroHarvest = false>
 using TLoopCoefficients =
     TCoefficientsOf<typename TLoop::TCoefficient,
                     std::conditional_t<PlusZeroHarvest, TPlusZero, typename TLoop::TCoefficient>>;
 
-template <class TLoop, bool PlusZeroHarvest = false>
+template <LoopArithmetic TLoop, bool PlusZeroHarvest = false>
 struct TLoopStep : TLoop, TLoopCoefficients<TLoop, PlusZeroHarvest> {
   [[gnu::always_inline]] explicit TLoopStep(const TCoefficients& k)
       : TLoop(),

@@ -51,7 +51,7 @@ inline void Update(TRecurrence recurrence, TArithmetic& m, TValue& x, TValue& y,
 }
 
 inline void Step(TRecurrence recurrence, const TCoefficients& k, TPopulation& p) {
-  TCheckedArithmetic m{k};
+  TCheckedArithmetic m(k);
   Extended x = m.Load(p.X), y = m.Load(p.Y);
   Update(recurrence, m, x, y, p);
 }

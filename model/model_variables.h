@@ -32,3 +32,11 @@ template <class TTo, class TLoad>
 struct TPopulation {
   double X = 0, Y = 0;
 };
+
+// The same bits: -0 is not +0, as a state that repeats must repeat exactly.
+inline bool SameBits(double a, double b) {
+  return __builtin_bit_cast(std::uint64_t, a) == __builtin_bit_cast(std::uint64_t, b);
+}
+inline bool SameBits(const TPopulation& a, const TPopulation& b) {
+  return SameBits(a.X, b.X) && SameBits(a.Y, b.Y);
+}

@@ -43,19 +43,42 @@ template <TRecurrence R, class TArithmetic, class TValue>
   }
 }
 
-// The step-by-step path's arithmetic: the extended type, each store checked by
-// StoreDouble.
-struct TCheckedArithmetic : TCoefficients {
+// The extended type's arithmetic for the updates, with the coefficients in the form
+// TCoefficient (double, converted where an operation takes it, or Extended, converted once)
+// and each value stored into its slot through StoreDouble where Checked (an overflow
+// raises), or unchecked (an overflow is the caller's to find, on the slot's bits).
+template <class TCoefficient, bool Checked>
+struct TExtendedArithmetic : TCoefficientsOf<TCoefficient> {
+  explicit TExtendedArithmetic(const TCoefficients& k)
+      : TCoefficientsOf<TCoefficient>(ConvertCoefficients<TCoefficientsOf<TCoefficient>>(
+            k, [](TCoefficient& to, double v) { to = TCoefficient{v}; })) {}
   static Extended Load(double v) { return Extended{v}; }
-  static Extended Store(Extended value, double& slot) {
-    slot = StoreDouble(value);
+  [[gnu::always_inline]] static Extended Store(Extended value, double& slot) {
+    if constexpr (Checked) {
+      slot = StoreDouble(value);
+    } else {
+      slot = static_cast<double>(value);
+    }
     return Extended{slot};
   }
 };
+// The step-by-step path's: each store checked.
+using TCheckedArithmetic = TExtendedArithmetic<double, true>;
+// The hot loop's general path, where the loop arithmetic did not vouch for a step: the
+// coefficients converted once a call of the loop, the overflow checked on the stored bits.
+using TGeneralArithmetic = TExtendedArithmetic<Extended, false>;
+
+// One step of R on a population's slots: in is the state before it, out after it (the same
+// population for a step in place).
+template <TRecurrence R, class TArithmetic>
+[[gnu::always_inline]] inline void StepSlots(TArithmetic& m, const TPopulation& in,
+                                             TPopulation& out) {
+  auto x = m.Load(in.X), y = m.Load(in.Y);
+  Update<R>(m, x, y, out);
+}
 
 template <TRecurrence R>
 inline void StepChecked(const TCoefficients& k, TPopulation& p) {
-  TCheckedArithmetic m{k};
-  Extended x = m.Load(p.X), y = m.Load(p.Y);
-  Update<R>(m, x, y, p);
+  TCheckedArithmetic m(k);
+  StepSlots<R>(m, p, p);
 }

@@ -23,34 +23,23 @@ struct TKernelState {
   std::array<std::array<std::uint64_t, 2>, kJobs> Limit;  // for X and Y
   std::uint64_t Power = 1;
   std::uint64_t Distance = 0;
-};
 
-namespace step_kernel {
-
-inline bool SameBits(double a, double b) {
-  return __builtin_bit_cast(std::uint64_t, a) == __builtin_bit_cast(std::uint64_t, b);
-}
-
-// The general path's arithmetic: the extended type, each value stored into its slot
-// unchecked, the overflow check left to the caller, on the slots' bits.
-struct TGeneralArithmetic : TCoefficientsOf<Extended> {
-  explicit TGeneralArithmetic(const TCoefficients& k)
-      : TCoefficientsOf<Extended>(ConvertCoefficients<TCoefficientsOf<Extended>>(
-            k, [](Extended& to, double v) { to = Extended{v}; })) {}
-  static Extended Load(double v) { return Extended{v}; }
-  [[gnu::always_inline]] static Extended Store(Extended value, double& slot) {
-    slot = static_cast<double>(value);
-    return Extended{slot};
+  // Brent's schedule: the state is saved a power of two steps after its last save, and the
+  // next power is twice as far. A state that repeats the saved one at the coming step has
+  // this period:
+  std::uint64_t Period() const { return Distance + 1; }
+  // The coming step taken: whether the state after it is to be saved.
+  bool ScheduleStep() {
+    if (++Distance == Power) [[unlikely]] {
+      Power *= 2;
+      Distance = 0;
+      return true;
+    }
+    return false;
   }
 };
 
-// One recurrence's step on slots: in is the state before the step, out after it.
-template <TRecurrence R, class TArithmetic>
-[[gnu::always_inline]] inline void StepSlots(TArithmetic& m, const TPopulation& in,
-                                             TPopulation& out) {
-  auto x = m.Load(in.X), y = m.Load(in.Y);
-  Update<R>(m, x, y, out);
-}
+namespace step_kernel {
 
 // The same on values kept in the arithmetic's own form from step to step: x and y hold
 // each job's state before the step and after it.
@@ -154,12 +143,10 @@ std::int64_t RunKernel(const TCoefficients& coefficients, TKernelState& s, std::
     }
     if (NeedsALook<Mask>(s, to, jobs)) return false;
     ++done;
-    if (++s.Distance == s.Power) {
+    if (s.ScheduleStep()) {
       for (std::size_t j = 0; j < kJobs; ++j) {
         if (Mask & (1u << j)) s.Saved[j] = to[j];
       }
-      s.Power *= 2;
-      s.Distance = 0;
     }
     return true;
   };
@@ -228,14 +215,11 @@ inline std::int64_t RunKernelFor(unsigned mask, const TCoefficients& k, TKernelS
   static_assert(pair.Own < kJobs, "the limited and harvest models share their work");
   constexpr std::size_t limited = pair.Own, harvest = pair.Other;
   constexpr unsigned both = 1u << limited | 1u << harvest;
-  const auto same = [](const TPopulation& a, const TPopulation& b) {
-    return step_kernel::SameBits(a.X, b.X) && step_kernel::SameBits(a.Y, b.Y);
-  };
-  const bool plus_zero = step_kernel::SameBits(k.C, 0.0);
+  const bool plus_zero = SameBits(k.C, 0.0);
   const auto& kernels = plus_zero ? kKernels<true> : kKernels<false>;
   const bool shared =
-      (mask & both) == both && plus_zero && same(s.State[limited], s.State[harvest]) &&
-      same(s.Saved[limited], s.Saved[harvest]) && s.Limit[limited] == s.Limit[harvest];
+      (mask & both) == both && plus_zero && SameBits(s.State[limited], s.State[harvest]) &&
+      SameBits(s.Saved[limited], s.Saved[harvest]) && s.Limit[limited] == s.Limit[harvest];
   if (!shared) return kernels[mask](k, s, steps);
   const std::int64_t done = kernels[mask & ~(1u << harvest)](k, s, steps);
   s.State[harvest] = s.State[limited];

@@ -49,20 +49,26 @@ constexpr TFaultClass kFaultClasses[] = {
 };
 constexpr std::uint32_t kNoFault = 0;  // otherwise the class's place in the table, plus 1
 
+// Each item in 32-bit little-endian words, as TReader reads them.
 class TWriter {
  public:
-  void Word(std::int64_t v) {
-    const auto u = static_cast<std::uint32_t>(v);
+  void Word(std::uint32_t u) {
     for (int shift = 0; shift < 32; shift += 8)
       bytes_.push_back(static_cast<std::uint8_t>(u >> shift));
   }
+  void Signed(std::int32_t v) { Word(static_cast<std::uint32_t>(v)); }
   void Double(double v) {
     const auto u = __builtin_bit_cast(std::uint64_t, v);
-    Word(static_cast<std::int64_t>(u & 0xFFFFFFFFu));
-    Word(static_cast<std::int64_t>(u >> 32));
+    Word(static_cast<std::uint32_t>(u));
+    Word(static_cast<std::uint32_t>(u >> 32));
+  }
+  // A count of items: a trace's are far below 2^32, but a record never wraps one.
+  void Count(std::size_t n) {
+    if (n > UINT32_MAX) throw std::length_error("a trace record's count exceeds 32 bits");
+    Word(static_cast<std::uint32_t>(n));
   }
   void Text(const std::string& text) {
-    Word(static_cast<std::int64_t>(text.size()));
+    Count(text.size());
     bytes_.insert(bytes_.end(), text.begin(), text.end());
   }
   std::vector<std::uint8_t> Bytes() && { return std::move(bytes_); }
@@ -149,22 +155,22 @@ std::exception_ptr ReadFault(TReader& in) {
 
 std::vector<std::uint8_t> EncodeTraces(const std::vector<TCurveTrace>& traces) {
   TWriter out;
-  out.Word(static_cast<std::int64_t>(traces.size()));
+  out.Count(traces.size());
   for (const TCurveTrace& trace : traces) {
     if (trace.Values.size() != trace.Points.size())
       throw std::logic_error("a trace has a value for each point");
-    out.Word(static_cast<std::int64_t>(trace.Points.size()));
+    out.Count(trace.Points.size());
     for (std::size_t i = 0; i < trace.Points.size(); ++i) {
-      out.Word(trace.Points[i].X);
-      out.Word(trace.Points[i].Y);
+      out.Signed(trace.Points[i].X);
+      out.Signed(trace.Points[i].Y);
       out.Double(trace.Values[i]);
     }
-    out.Word(trace.PenEnd.X);
-    out.Word(trace.PenEnd.Y);
+    out.Signed(trace.PenEnd.X);
+    out.Signed(trace.PenEnd.Y);
     out.Text(trace.Result);
     WriteFault(out, trace.Fault);
-    out.Word(static_cast<std::int64_t>(trace.FaultPlace));
-    out.Word(trace.FaultStep);
+    out.Word(static_cast<std::uint32_t>(trace.FaultPlace));
+    out.Signed(trace.FaultStep);
   }
   return std::move(out).Bytes();
 }

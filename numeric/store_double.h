@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "numeric/extended/double_bits.h"
 #include "numeric/extended/extended.h"
 
 // Halfway between the largest finite double (2^1024 - 2^971) and 2^1024, 2^1024 - 2^970;
@@ -15,17 +16,13 @@ inline constexpr Extended kStoreOverflowThreshold =
 // Raises EOverflow where the value would round beyond the largest finite double, that is
 // from a magnitude of 2^1024 - 2^970 on; below the normal range it becomes subnormal or
 // zero without a fault. Inline: every step of a run stores through it.
+//
+// The store rounds to infinity exactly from the threshold on, with either kind, and keeps a
+// NaN a NaN: what it gives tells the fault, checked on its bits.
 inline double StoreDouble(Extended value) {
-#if TALOVIR_EXTENDED_IS_SOFT
-  // The software store rounds to infinity exactly from the threshold on.
   const double stored = static_cast<double>(value);
-  constexpr std::uint64_t kAllOnesExponent = 0x7FF0000000000000;  // infinite or NaN
-  if ((__builtin_bit_cast(std::uint64_t, stored) & kAllOnesExponent) == kAllOnesExponent) {
+  if ((__builtin_bit_cast(std::uint64_t, stored) & kDoubleInfinityBits) == kDoubleInfinityBits) {
     RaiseStoreOverflow();
   }
   return stored;
-#else
-  if (!(value < kStoreOverflowThreshold && value > -kStoreOverflowThreshold)) RaiseStoreOverflow();
-  return static_cast<double>(value);
-#endif
 }

@@ -48,6 +48,10 @@ std::optional<TResultLabel> ResultLabelOfControl(std::string_view name) {
   return std::nullopt;
 }
 
+std::string_view NameOfResultLabel(TResultLabel label) {
+  return kResultLabelNames[static_cast<std::size_t>(label)];
+}
+
 std::string_view CaptionOfField(TField field) {
   return kFieldCaptionNames[static_cast<std::size_t>(field)];
 }

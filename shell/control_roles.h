@@ -12,6 +12,8 @@
 // labels, or neither.
 std::optional<TField> FieldOfControl(std::string_view name);
 std::optional<TResultLabel> ResultLabelOfControl(std::string_view name);
+// The result label's name in the layout ("Label7" for the first).
+std::string_view NameOfResultLabel(TResultLabel label);
 
 // The label that captions a field or a result label on its row ("a=  " before EditA,
 // "Xn=  " before Label7).

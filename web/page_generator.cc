@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "model/curve_table.h"
+#include "model/curve_trace.h"
 #include "model/job_groups.h"
 #include "model/plot_geometry.h"
 #include "numeric/text/format_settings.h"
@@ -434,6 +435,11 @@ std::string Constants() {
       {"kNoSeparator", static_cast<unsigned long>(kNoSeparator)},
       {"kJobGroupCount", static_cast<unsigned long>(kJobGroups.size())},
       {"kShownSteps", static_cast<unsigned long>(kShownSteps)},
+      // Where a curve's fault came, as the run worker's core reports it (CurveFaultPlace).
+      {"kNoFault", static_cast<unsigned long>(TFaultPlace::None)},
+      {"kPointFault", static_cast<unsigned long>(TFaultPlace::Point)},
+      {"kUpdateFault", static_cast<unsigned long>(TFaultPlace::Update)},
+      {"kResultFault", static_cast<unsigned long>(TFaultPlace::Result)},
   };
   std::string module = "// Made from shell/, model/ and numeric/ at build time.\n";
   for (const auto& [name, value] : constants) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,16 @@ TWebWindow& Window() {
 std::string fault_message;
 std::vector<std::uint8_t> picture;
 std::string fault_class;                 // the last CurveFaultClass
+std::string result_label_name;           // the last ResultLabelName
 std::vector<std::uint8_t> group_record;  // the last TraceGroup's traces
 TTraceAssembly assembly;                 // the groups' traces taken for FinishRun
+
+// A result label by its index from the page; one out of range is the page's fault.
+TResultLabel ResultLabelAt(int label) {
+  if (label < 0 || static_cast<std::size_t>(label) >= kResultLabelCount)
+    throw std::out_of_range("no result label has that index");
+  return static_cast<TResultLabel>(label);
+}
 
 // Calls `step`; returns 1 where it raised, whose message FaultMessage then gives.
 template <class TStep>
@@ -127,10 +136,19 @@ EMSCRIPTEN_KEEPALIVE const char* FaultMessage() {
   return fault_message.c_str();
 }
 
-// The caption of the result label with that name, or null where no result label has it.
-EMSCRIPTEN_KEEPALIVE const char* ResultCaption(const char* name) {
-  const auto label = ResultLabelOfControl(name);
-  return label ? Window().Caption(*label).c_str() : nullptr;
+// The result labels in TResultLabel's order: how many, each one's name in the layout (the
+// page's id of it) and its caption.
+EMSCRIPTEN_KEEPALIVE int ResultLabelCount() {
+  return static_cast<int>(kResultLabelCount);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* ResultLabelName(int label) {
+  result_label_name = NameOfResultLabel(ResultLabelAt(label));
+  return result_label_name.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* ResultCaption(int label) {
+  return Window().Caption(ResultLabelAt(label)).c_str();
 }
 
 // The picture as RGBA bytes, PictureWidth() by PictureHeight(), or null while the plot
@@ -152,9 +170,9 @@ EMSCRIPTEN_KEEPALIVE int PictureHeight() {
 
 // The curves that the plot shows, for the page's table of values: how many the last run
 // that drew any reached (0 to 5), and its N; then for each the plotted values, one a
-// drawn step, the result text (empty where the curve faulted) and its fault: where (0
-// none, 1 a step's point, 2 its update, 3 the result), at which step, its class and
-// message. Pointers are valid until the next run or the next call of the same function.
+// drawn step, the result text (empty where the curve faulted) and its fault: where
+// (TFaultPlace, which the page's constants name), at which step, its class and message.
+// Pointers are valid until the next run or the next call of the same function.
 EMSCRIPTEN_KEEPALIVE int ShownCurves() {
   return static_cast<int>(Window().ShownCurves().size());
 }

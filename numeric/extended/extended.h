@@ -15,7 +15,7 @@
 #include "numeric/extended/soft_extended.h"
 #include "numeric/extended/soft_loop.h"
 using Extended = TSoftExtended;
-using TLoopArithmetic = soft::TLoopArithmetic;
+using TLoopArithmetic = TSoftLoopArithmetic;
 constexpr Extended ExtendedFromBits(TExtendedBits bits) {
   return SoftFromBits(bits);
 }
@@ -23,7 +23,7 @@ constexpr Extended ExtendedFromBits(TExtendedBits bits) {
 #define TALOVIR_EXTENDED_IS_SOFT 0
 #include "numeric/extended/x87_extended.h"
 #include "numeric/extended/x87_loop.h"
-using Extended = X87Extended;
+using Extended = TX87Extended;
 using TLoopArithmetic = TX87LoopArithmetic;
 constexpr Extended ExtendedFromBits(TExtendedBits bits) {
   return X87FromBits(bits);
@@ -37,9 +37,5 @@ constexpr Extended ExtendedFromBits(TExtendedBits bits) {
 //   Fabs, CopySign, SignBit, IsInf, IsNaN, Floor, NearbyInt (ties to even), Fmod, Ldexp,
 //   ExtendedBits and ExtendedFromBits (the 80-bit encoding).
 //
-// TLoopArithmetic is the hot loop's arithmetic of the same kind (soft_loop.h, x87_loop.h):
-// the value a step keeps (TValue), which with the coefficients (TCoefficient, a harvest of
-// +0 as TPlusZero) takes * + - and gives a TResult; LoadCoefficient, Load (a double's
-// slot), Store (a TResult into a double's slot, giving back the value kept), StartStep and
-// Good (the one check a step: where it is false, the step is computed again with
-// Extended), and kBoundByInstructions (whether a second core pays).
+// TLoopArithmetic is the hot loop's arithmetic of the same kind, a LoopArithmetic
+// (loop_concept.h).

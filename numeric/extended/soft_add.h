@@ -17,7 +17,7 @@ namespace soft {
 // Where a sum's carry or a difference's cancelled place changes, and where one term lies
 // more than 65 binades above the other, the kernel branches rather than selects: a long
 // run's states change slowly (one that changes fast soon overflows, or repeats), so these
-// are foreseen, and as selects they cost the hot loop a quarter of its time.
+// are foreseen, and as selects they cost the hot loop dearly (docs/performance.md).
 [[gnu::always_inline]] constexpr TUnpacked AddUnpacked(TUnpacked x, TUnpacked y) {
   // A term whose top lies more than 65 places below the other's is under a quarter of the
   // larger one's ulp: the sum rounds to the larger term, whatever the signs (the larger
@@ -43,8 +43,8 @@ namespace soft {
   return Round(x.Sign, d.Exponent, d.High, d.Low);
 }
 
-constexpr TSoftExtended AddUnusual(TSoftExtended a, TSoftExtended b, bool b_sign) {
-  const bool a_sign = SignOf(a);
+constexpr TSoftExtended AddUnusual(TSoftExtended a, TSoftExtended b, std::uint64_t b_sign) {
+  const std::uint64_t a_sign = SignOf(a);
   if (IsUnordered(a) || IsUnordered(b)) return PropagateNaN(a, b);
   const bool a_inf = IsInfEncoding(a), b_inf = IsInfEncoding(b);
   if (a_inf && b_inf) return a_sign == b_sign ? a : kDefaultNaN;
@@ -52,20 +52,20 @@ constexpr TSoftExtended AddUnusual(TSoftExtended a, TSoftExtended b, bool b_sign
   if (b_inf) return Infinity(b_sign);
   const bool a_zero = IsZeroEncoding(a), b_zero = IsZeroEncoding(b);
   // Zeros of opposite signs add to +0, as every exact zero sum does.
-  if (a_zero && b_zero) return Zero(a_sign && b_sign);
+  if (a_zero && b_zero) return Zero(a_sign & b_sign);
   if (b_zero) return Canonical(a);
   if (a_zero) return WithSign(Canonical(b), b_sign);
   TUnpacked y = Unpack(b);
-  y.Sign = SignBitOf(b_sign);
+  y.Sign = b_sign;
   return Pack(AddUnpacked(Unpack(a), y));
 }
 
 // a + b where b's sign is taken as `b_sign` (so that a - b negates no NaN).
 [[gnu::always_inline]] constexpr TSoftExtended AddSigned(TSoftExtended a, TSoftExtended b,
-                                                         bool b_sign) {
+                                                         std::uint64_t b_sign) {
   if (AreNormalEncodings(a, b)) [[likely]] {
     TUnpacked y = UnpackNormal(b);
-    y.Sign = SignBitOf(b_sign);
+    y.Sign = b_sign;
     return Pack(AddUnpacked(UnpackNormal(a), y));
   }
   // Zeros are common too: a harvest of 0, predators died out.
@@ -73,7 +73,7 @@ constexpr TSoftExtended AddUnusual(TSoftExtended a, TSoftExtended b, bool b_sign
   const bool a_normal = IsNormalEncoding(a), b_normal = IsNormalEncoding(b);
   if (a_normal && b_zero) return a;
   if (a_zero && b_normal) return WithSign(b, b_sign);
-  if (a_zero && b_zero) return Zero(SignOf(a) && b_sign);
+  if (a_zero && b_zero) return Zero(SignOf(a) & b_sign);
   return AddUnusual(a, b, b_sign);
 }
 
@@ -82,7 +82,7 @@ constexpr TSoftExtended AddUnusual(TSoftExtended a, TSoftExtended b, bool b_sign
 }
 
 [[gnu::always_inline]] constexpr TSoftExtended Subtract(TSoftExtended a, TSoftExtended b) {
-  return AddSigned(a, b, !SignOf(b));
+  return AddSigned(a, b, SignOf(b) ^ kDoubleSignBit);
 }
 
 }  // namespace soft

@@ -17,7 +17,8 @@ namespace soft {
 
 // The same for any count >= 0: beyond 64 places what is left is jammed, and a zero stays
 // zero. ShiftRightJam says the same for any rest, but a call to it costs the worst case,
-// whose predators' terms are always this small, 7% of its instructions.
+// whose predators' terms are always this small, a share of its instructions
+// (docs/performance.md).
 [[gnu::always_inline]] constexpr void Align(std::uint64_t significand, std::int64_t count,
                                             std::uint64_t& high, std::uint64_t& rest) {
   if (count < 64) [[likely]] {

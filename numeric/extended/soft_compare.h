@@ -8,19 +8,19 @@ namespace soft {
 
 enum class TOrder { Less, Equal, Greater, Unordered };
 
-[[gnu::always_inline]] constexpr TOrder CompareMagnitudes(bool negative, std::int32_t ea,
+[[gnu::always_inline]] constexpr TOrder CompareMagnitudes(std::uint64_t sign, std::int32_t ea,
                                                           std::uint64_t sa, std::int32_t eb,
                                                           std::uint64_t sb) {
   if (ea == eb && sa == sb) return TOrder::Equal;
   const bool less = ea < eb || (ea == eb && sa < sb);
-  return less != negative ? TOrder::Less : TOrder::Greater;
+  return less != (sign != 0) ? TOrder::Less : TOrder::Greater;
 }
 
 constexpr TOrder CompareUnusual(TSoftExtended a, TSoftExtended b) {
   if (IsUnordered(a) || IsUnordered(b)) return TOrder::Unordered;
   const bool a_zero = IsZeroEncoding(a), b_zero = IsZeroEncoding(b);
   if (a_zero && b_zero) return TOrder::Equal;
-  const bool a_sign = SignOf(a) && !a_zero, b_sign = SignOf(b) && !b_zero;
+  const std::uint64_t a_sign = a_zero ? 0 : SignOf(a), b_sign = b_zero ? 0 : SignOf(b);
   if (a_sign != b_sign) return a_sign ? TOrder::Less : TOrder::Greater;
   // Same sign: order the magnitudes. A pseudo-denormal is worth its significand at the
   // exponent of 1, as a subnormal is.

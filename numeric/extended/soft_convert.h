@@ -10,12 +10,9 @@
 // loads and stores make them.
 namespace soft {
 
-inline constexpr std::uint64_t kDoubleFraction = (std::uint64_t{1} << 52) - 1;
-inline constexpr std::uint64_t kDoubleSign = std::uint64_t{1} << 63;
-
 // An infinity or a NaN (exponent field 0x7FF); FromDouble takes every other double.
 constexpr TSoftExtended FromUnusualDouble(std::uint64_t bits) {
-  const bool sign = (bits >> 63) != 0;
+  const std::uint64_t sign = bits & kDoubleSignBit;
   const std::uint64_t fraction = bits & kDoubleFraction;
   if (fraction == 0) return Infinity(sign);
   return Pack(sign, kExtendedMaxExponent, kIntegerBit | kQuietBit | (fraction << 11));
@@ -28,7 +25,7 @@ constexpr TSoftExtended FromUnusualDouble(std::uint64_t bits) {
   const auto field = static_cast<std::int64_t>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & kDoubleFraction;
   TUnpacked x;
-  x.Sign = bits & kDoubleSign;
+  x.Sign = bits & kDoubleSignBit;
   if (field != 0) [[likely]] {
     x.Significand = (fraction | std::uint64_t{1} << 52) << 11;
     x.Exponent = field - 1023;
@@ -45,25 +42,25 @@ constexpr TSoftExtended FromUnusualDouble(std::uint64_t bits) {
 // signalling NaN is loaded quieted.
 [[gnu::always_inline]] constexpr TSoftExtended FromDouble(double value) {
   const auto bits = __builtin_bit_cast(std::uint64_t, value);
-  if ((bits & 0x7FF0000000000000) != 0x7FF0000000000000) [[likely]] {
+  if ((bits & kDoubleInfinityBits) != kDoubleInfinityBits) [[likely]] {
     std::uint64_t finite = ~std::uint64_t{0};
     const TUnpacked x = UnpackDouble(bits, finite);
     // Zeros are common too: a harvest of 0, predators dying out.
-    if (x.Significand == 0) return Zero((bits >> 63) != 0);
-    return Pack(x.Sign != 0, static_cast<std::int32_t>(x.Exponent + kExtendedBias), x.Significand);
+    if (x.Significand == 0) return Zero(x.Sign);
+    return Pack(x.Sign, static_cast<std::int32_t>(x.Exponent + kExtendedBias), x.Significand);
   }
   return FromUnusualDouble(bits);
 }
 
-constexpr TSoftExtended FromMagnitude(bool sign, std::uint64_t magnitude) {
-  if (magnitude == 0) return Zero(false);
+constexpr TSoftExtended FromMagnitude(std::uint64_t sign, std::uint64_t magnitude) {
+  if (magnitude == 0) return Zero(0);
   const int shift = std::countl_zero(magnitude);
   return Pack(sign, kExtendedBias + 63 - shift, magnitude << shift);
 }
 
 constexpr TSoftExtended FromInt64(std::int64_t value) {
-  const bool sign = value < 0;
-  return FromMagnitude(sign, sign ? 0 - static_cast<std::uint64_t>(value) : value);
+  const auto bits = static_cast<std::uint64_t>(value);
+  return FromMagnitude(bits & kDoubleSignBit, value < 0 ? 0 - bits : bits);
 }
 
 // A significand rounded at bit `shift` (0 to 63), as a store rounds it: for a normal
@@ -103,20 +100,19 @@ constexpr TSoftExtended FromInt64(std::int64_t value) {
 
 // The store from 2^1023 up, and of infinities, NaNs and unsupported encodings.
 constexpr double ToUnusualDouble(TSoftExtended x) {
-  const std::uint64_t sign = SignOf(x) ? kDoubleSign : 0;
-  std::uint64_t bits = sign;
+  std::uint64_t bits = SignOf(x);
   if (IsUnsupportedEncoding(x)) {
-    bits = 0xFFF8000000000000;  // the default NaN
+    bits = kDoubleDefaultNaNBits;
   } else if (IsNaNEncoding(x)) {
     bits |= 0x7FF8000000000000 | ((x.Significand >> 11) & kDoubleFraction);
   } else if (IsInfEncoding(x)) {
-    bits |= 0x7FF0000000000000;
+    bits |= kDoubleInfinityBits;
   } else {  // from 2^1023 up: a carry out of the largest binade gives infinity
     const TUnpacked u = UnpackNormal(x);
     const std::uint64_t m = RoundNearestEven(u.Significand >> 11, u.Significand << 53);
     const std::int64_t biased = u.Exponent + 1023 + static_cast<std::int64_t>(m >> 53);
     bits |= biased >= 0x7FF
-                ? 0x7FF0000000000000
+                ? kDoubleInfinityBits
                 : static_cast<std::uint64_t>(biased) << 52 | ((m >> (m >> 53)) & kDoubleFraction);
   }
   return __builtin_bit_cast(double, bits);
@@ -131,7 +127,7 @@ constexpr double ToUnusualDouble(TSoftExtended x) {
     return StoreBelow1023(UnpackNormal(x));
   }
   // Zeros and subnormals, far below half the smallest subnormal double too.
-  if (ExponentOf(x) == 0) return SignOf(x) ? -0.0 : 0.0;
+  if (ExponentOf(x) == 0) return __builtin_bit_cast(double, SignOf(x));
   return ToUnusualDouble(x);
 }
 

@@ -7,7 +7,7 @@
 namespace soft {
 
 constexpr TSoftExtended Divide(TSoftExtended a, TSoftExtended b) {
-  const bool sign = SignOf(a) != SignOf(b);
+  const std::uint64_t sign = SignOf(a) ^ SignOf(b);
   if (!IsNormalEncoding(a) || !IsNormalEncoding(b)) {
     if (IsUnordered(a) || IsUnordered(b)) return PropagateNaN(a, b);
     const bool a_inf = IsInfEncoding(a), b_inf = IsInfEncoding(b);
@@ -44,7 +44,7 @@ constexpr TSoftExtended Divide(TSoftExtended a, TSoftExtended b) {
   } else if (remainder != 0) {
     rest = 1;
   }
-  return RoundPack(SignBitOf(sign), exponent, quotient, rest);
+  return RoundPack(sign, exponent, quotient, rest);
 }
 
 }  // namespace soft

@@ -4,30 +4,6 @@
 #include <cstdint>
 
 #include "numeric/extended/extended_bits.h"
-
-// The software extended value: the x87 encoding itself, so that its bits compare directly
-// with the hardware's, its three fields apart (so that inlined arithmetic keeps them in
-// registers of their own, never packing and unpacking). Its operations, one to a header
-// (soft_*.h, included below), work on it as soft::TUnpacked (soft_format.h) and pack their
-// result through the one rounding step (soft_round.h).
-struct TSoftExtended {
-  std::uint64_t Significand = 0;  // with its explicit integer bit
-  std::uint32_t Exponent = 0;     // the biased 15-bit exponent field
-  bool Negative = false;
-
-  constexpr TSoftExtended() = default;
-  constexpr TSoftExtended(double value);  // exact
-  template <std::integral I>
-  constexpr TSoftExtended(I value);                  // exact
-  constexpr explicit operator double() const;        // rounded as a store rounds
-  constexpr explicit operator std::int64_t() const;  // truncated toward zero
-
-  constexpr TSoftExtended& operator+=(TSoftExtended other);
-  constexpr TSoftExtended& operator-=(TSoftExtended other);
-  constexpr TSoftExtended& operator*=(TSoftExtended other);
-  constexpr TSoftExtended& operator/=(TSoftExtended other);
-};
-
 #include "numeric/extended/soft_add.h"
 #include "numeric/extended/soft_compare.h"
 #include "numeric/extended/soft_convert.h"
@@ -35,6 +11,7 @@ struct TSoftExtended {
 #include "numeric/extended/soft_format.h"
 #include "numeric/extended/soft_integral.h"
 #include "numeric/extended/soft_mul.h"
+#include "numeric/extended/soft_value.h"
 
 // TSoftExtended as a number: the operators and functions that the x87 unit's extended type
 // has, computed in integers (the operations are in soft_*.h).
@@ -46,7 +23,7 @@ template <std::integral I>
 constexpr TSoftExtended::TSoftExtended(I value)
     : TSoftExtended(std::is_signed_v<I>
                         ? soft::FromInt64(static_cast<std::int64_t>(value))
-                        : soft::FromMagnitude(false, static_cast<std::uint64_t>(value))) {}
+                        : soft::FromMagnitude(0, static_cast<std::uint64_t>(value))) {}
 
 [[gnu::always_inline]] constexpr TSoftExtended::operator double() const {
   return soft::ToDouble(*this);
@@ -68,8 +45,7 @@ constexpr TSoftExtended::operator std::int64_t() const {
   return soft::Divide(a, b);
 }
 constexpr TSoftExtended operator-(TSoftExtended a) {
-  a.Negative = !a.Negative;
-  return a;
+  return soft::WithSign(a, soft::SignOf(a) ^ kDoubleSignBit);
 }
 
 constexpr TSoftExtended& TSoftExtended::operator+=(TSoftExtended other) {
@@ -104,15 +80,13 @@ constexpr TSoftExtended& TSoftExtended::operator/=(TSoftExtended other) {
 }
 
 constexpr TSoftExtended Fabs(TSoftExtended x) {
-  x.Negative = false;
-  return x;
+  return soft::WithSign(x, 0);
 }
 constexpr TSoftExtended CopySign(TSoftExtended magnitude, TSoftExtended sign) {
-  magnitude.Negative = sign.Negative;
-  return magnitude;
+  return soft::WithSign(magnitude, soft::SignOf(sign));
 }
 constexpr bool SignBit(TSoftExtended x) {
-  return soft::SignOf(x);
+  return soft::SignOf(x) != 0;
 }
 constexpr bool IsInf(TSoftExtended x) {
   return soft::IsInfEncoding(x);
@@ -133,10 +107,11 @@ constexpr TSoftExtended Ldexp(TSoftExtended x, int n) {
   return soft::ScaleByPowerOfTwo(x, n);
 }
 
+// The encoding's sign is the top bit of its 16, as a double's is of its 64.
 constexpr TExtendedBits ExtendedBits(TSoftExtended x) {
-  return {static_cast<std::uint16_t>((x.Negative ? 0x8000 : 0) | x.Exponent), x.Significand};
+  return {static_cast<std::uint16_t>(soft::SignOf(x) >> 48 | x.Exponent), x.Significand};
 }
 constexpr TSoftExtended SoftFromBits(TExtendedBits bits) {
-  return soft::Pack((bits.SignExponent & 0x8000) != 0, bits.SignExponent & 0x7FFF,
-                    bits.Significand);
+  return soft::Pack(std::uint64_t{bits.SignExponent} << 48 & kDoubleSignBit,
+                    bits.SignExponent & kExtendedMaxExponent, bits.Significand);
 }

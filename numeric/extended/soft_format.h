@@ -4,26 +4,31 @@
 #include <bit>
 #include <cstdint>
 
+#include "numeric/extended/double_bits.h"
 #include "numeric/extended/extended_bits.h"
+#include "numeric/extended/soft_value.h"
 
-// The encoding of TSoftExtended, read and made field by field: a part of soft_extended.h,
-// which declares the type before it includes its operations.
+// The encoding of TSoftExtended, read and made field by field. Every operation carries a
+// sign as a double's sign bit, kDoubleSignBit or 0 (signs combine by an exclusive or, and a
+// store writes them as they stand); only Pack, WithSign and SignOf turn it into the
+// encoding's field and back.
 
 namespace soft {
 
 inline constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
 inline constexpr std::uint64_t kQuietBit = std::uint64_t{1} << 62;
 
-constexpr TSoftExtended Pack(bool sign, std::int32_t exponent, std::uint64_t significand) {
+constexpr TSoftExtended Pack(std::uint64_t sign, std::int32_t exponent, std::uint64_t significand) {
   TSoftExtended x;
   x.Significand = significand;
   x.Exponent = static_cast<std::uint32_t>(exponent);
-  x.Negative = sign;
+  x.Negative = (sign >> 63) != 0;
   return x;
 }
 
-constexpr bool SignOf(TSoftExtended x) {
-  return x.Negative;
+// As a shift, not a select, so that signs combined and tested again fold back to the field.
+constexpr std::uint64_t SignOf(TSoftExtended x) {
+  return std::uint64_t{x.Negative} << 63;
 }
 constexpr std::int32_t ExponentOf(TSoftExtended x) {
   return static_cast<std::int32_t>(x.Exponent);
@@ -61,15 +66,15 @@ constexpr bool IsUnordered(TSoftExtended x) {
   return IsNaNEncoding(x) || IsUnsupportedEncoding(x);
 }
 
-constexpr TSoftExtended WithSign(TSoftExtended x, bool sign) {
-  x.Negative = sign;
+constexpr TSoftExtended WithSign(TSoftExtended x, std::uint64_t sign) {
+  x.Negative = (sign >> 63) != 0;
   return x;
 }
 
-constexpr TSoftExtended Zero(bool sign) {
+constexpr TSoftExtended Zero(std::uint64_t sign) {
   return Pack(sign, 0, 0);
 }
-constexpr TSoftExtended Infinity(bool sign) {
+constexpr TSoftExtended Infinity(std::uint64_t sign) {
   return Pack(sign, kExtendedMaxExponent, kIntegerBit);
 }
 
@@ -78,9 +83,7 @@ constexpr TSoftExtended Infinity(bool sign) {
 // significand with its integer bit set, or an exact zero (Significand 0). The exponent is
 // unbiased and may lie below the normal range; a zero's lies far below every non-zero
 // value's (kZeroExponent), so that a zero is the smaller operand of any sum with a non-zero
-// value and aligns to nothing. Sign is a double's sign bit, kSignBit or 0: signs combine by
-// an exclusive or and are stored as they stand.
-inline constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
+// value and aligns to nothing. Sign is the sign bit, as everywhere (SignOf).
 inline constexpr std::int64_t kZeroExponent = -(std::int64_t{1} << 40);
 
 struct TUnpacked {
@@ -89,13 +92,9 @@ struct TUnpacked {
   std::uint64_t Sign = 0;
 };
 
-constexpr std::uint64_t SignBitOf(bool negative) {
-  return negative ? kSignBit : 0;
-}
-
 // A normal encoding as it stands.
 [[gnu::always_inline]] constexpr TUnpacked UnpackNormal(TSoftExtended x) {
-  return {x.Significand, std::int64_t{ExponentOf(x)} - kExtendedBias, SignBitOf(x.Negative)};
+  return {x.Significand, std::int64_t{ExponentOf(x)} - kExtendedBias, SignOf(x)};
 }
 
 // Any finite, non-zero value of a supported encoding, normalised.
@@ -107,7 +106,7 @@ constexpr TUnpacked Unpack(TSoftExtended x) {
     s <<= shift;
     e = 1 - shift;
   }
-  return {s, e - kExtendedBias, SignBitOf(x.Negative)};
+  return {s, e - kExtendedBias, SignOf(x)};
 }
 
 }  // namespace soft

@@ -27,8 +27,8 @@ constexpr TSoftExtended ToIntegral(TSoftExtended x, TToIntegral mode) {
   } else if (u.Sign != 0 && rest != 0) {
     magnitude = high + 1;
   }
-  if (magnitude == 0) return Zero(u.Sign != 0);
-  return FromMagnitude(u.Sign != 0, magnitude);
+  if (magnitude == 0) return Zero(u.Sign);
+  return FromMagnitude(u.Sign, magnitude);
 }
 
 // The exact remainder x - trunc(x / y) * y, with x's sign.
@@ -46,7 +46,7 @@ constexpr TSoftExtended Remainder(TSoftExtended x, TSoftExtended y) {
     r <<= 1;
     if (carry || r >= b.Significand) r -= b.Significand;
   }
-  if (r == 0) return Zero(a.Sign != 0);
+  if (r == 0) return Zero(a.Sign);
   const int shift = std::countl_zero(r);
   return RoundPack(a.Sign, b.Exponent - shift, r << shift, 0);
 }

@@ -3,6 +3,8 @@
 #include <concepts>
 #include <cstdint>
 
+#include "numeric/extended/double_bits.h"
+#include "numeric/extended/loop_concept.h"
 #include "numeric/extended/plus_zero.h"
 #include "numeric/extended/soft_extended.h"  // the general operations, whose kernels it shares
 
@@ -103,7 +105,7 @@ template <Operand TX, Operand TY>
 }
 template <Operand TX, Operand TY>
 [[gnu::always_inline]] constexpr TUnpacked operator-(TX x, TY y) {
-  return AddTerm(Form(x), y, SignOf(y) ^ kSignBit);
+  return AddTerm(Form(x), y, SignOf(y) ^ kDoubleSignBit);
 }
 template <Operand TX>
 [[gnu::always_inline]] constexpr TUnpacked operator-(TX x, TPlusZero) {
@@ -133,28 +135,28 @@ template <Operand TX>
   return LoopLoad(slot, finite);
 }
 
-// The loop arithmetic (the interface x87_loop.h's has too): coefficients loaded once per
-// call of the loop, values loaded and stored, and the check of a step: start each step
-// with StartStep, and where Good() is false after it, compute it again on the general path.
-class TLoopArithmetic {
+}  // namespace soft
+
+// The software type's loop arithmetic (LoopArithmetic, loop_concept.h). Its run is bound by
+// the instructions a core retires.
+class TSoftLoopArithmetic {
  public:
-  using TValue = TUnpacked;
-  using TResult = TUnpacked;  // what an operation gives, and Store takes
-  using TCoefficient = TUnpacked;
-  // Its run is bound by the instructions a core retires, not by a chain's latency.
+  using TValue = soft::TUnpacked;
+  using TResult = soft::TUnpacked;  // what an operation gives, and Store takes
+  using TCoefficient = soft::TUnpacked;
   static constexpr bool kBoundByInstructions = true;
 
-  [[gnu::always_inline]] void LoadCoefficient(TUnpacked& to, double v) {
-    to = LoopLoad(v, coefficients_);
+  [[gnu::always_inline]] void LoadCoefficient(soft::TUnpacked& to, double v) {
+    to = soft::LoopLoad(v, coefficients_);
   }
   // A harvest of any other bits than +0 would be a wrong choice of the caller's: never
   // vouched for.
   void LoadCoefficient(TPlusZero&, double c) {
     coefficients_ &= __builtin_bit_cast(std::uint64_t, c) == 0 ? ~std::uint64_t{0} : 0;
   }
-  [[gnu::always_inline]] TUnpacked Load(const double& v) { return LoopLoad(v, check_); }
-  [[gnu::always_inline]] TUnpacked Store(TUnpacked value, double& slot) {
-    return LoopStoreAndLoad(value, slot, check_);
+  [[gnu::always_inline]] soft::TUnpacked Load(const double& v) { return soft::LoopLoad(v, check_); }
+  [[gnu::always_inline]] soft::TUnpacked Store(soft::TUnpacked value, double& slot) {
+    return soft::LoopStoreAndLoad(value, slot, check_);
   }
   [[gnu::always_inline]] void StartStep() { check_ = ~std::uint64_t{0}; }
   [[gnu::always_inline]] bool Good() const { return ((check_ & coefficients_) >> 63) != 0; }
@@ -163,5 +165,4 @@ class TLoopArithmetic {
   std::uint64_t coefficients_ = ~std::uint64_t{0};  // every coefficient finite
   std::uint64_t check_ = ~std::uint64_t{0};
 };
-
-}  // namespace soft
+static_assert(LoopArithmetic<TSoftLoopArithmetic>);

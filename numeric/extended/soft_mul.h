@@ -27,7 +27,7 @@ struct TExactProduct {
 }
 
 constexpr TSoftExtended MultiplyUnusual(TSoftExtended a, TSoftExtended b) {
-  const bool sign = SignOf(a) != SignOf(b);
+  const std::uint64_t sign = SignOf(a) ^ SignOf(b);
   if (IsUnordered(a) || IsUnordered(b)) return PropagateNaN(a, b);
   const bool a_inf = IsInfEncoding(a), b_inf = IsInfEncoding(b);
   const bool a_zero = IsZeroEncoding(a), b_zero = IsZeroEncoding(b);
@@ -45,7 +45,7 @@ constexpr TSoftExtended MultiplyUnusual(TSoftExtended a, TSoftExtended b) {
   }
   // Zeros are common too: a coefficient of 0, predators died out.
   if ((IsNormalEncoding(a) || IsZeroEncoding(a)) && (IsNormalEncoding(b) || IsZeroEncoding(b))) {
-    return Zero(SignOf(a) != SignOf(b));
+    return Zero(SignOf(a) ^ SignOf(b));
   }
   return MultiplyUnusual(a, b);
 }

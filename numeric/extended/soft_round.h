@@ -63,14 +63,13 @@ inline constexpr std::int64_t kMinNormalExponent = 1 - kExtendedBias;
 // then travel through memory.
 constexpr TSoftExtended RoundPackUnusual(std::uint64_t sign, std::int64_t exponent,
                                          std::uint64_t significand, std::uint64_t rest) {
-  const bool negative = sign != 0;
   std::int64_t biased = exponent + kExtendedBias;
-  if (biased >= kExtendedMaxExponent) return Infinity(negative);
+  if (biased >= kExtendedMaxExponent) return Infinity(sign);
   ShiftRightJam(significand, rest, 1 - biased);
   const std::uint64_t rounded = RoundNearestEven(significand, rest);
   // A subnormal that rounds up to the integer bit is the smallest normal.
   biased = (rounded & kIntegerBit) != 0 ? 1 : 0;
-  return Pack(negative, static_cast<std::int32_t>(biased), rounded);
+  return Pack(sign, static_cast<std::int32_t>(biased), rounded);
 }
 
 // A value rounded to 64 bits (or exact), packed. Below the normal range it is a sum's, a
@@ -79,9 +78,9 @@ constexpr TSoftExtended RoundPackUnusual(std::uint64_t sign, std::int64_t expone
 [[gnu::always_inline]] constexpr TSoftExtended Pack(TUnpacked r) {
   const std::int64_t biased = r.Exponent + kExtendedBias;
   if (static_cast<std::uint64_t>(biased - 1) < kExtendedMaxExponent - 1) [[likely]] {
-    return Pack(r.Sign != 0, static_cast<std::int32_t>(biased), r.Significand);
+    return Pack(r.Sign, static_cast<std::int32_t>(biased), r.Significand);
   }
-  if (r.Significand == 0) return Zero(r.Sign != 0);
+  if (r.Significand == 0) return Zero(r.Sign);
   return RoundPackUnusual(r.Sign, r.Exponent, r.Significand, 0);
 }
 

@@ -9,7 +9,7 @@
 namespace soft {
 
 inline constexpr TSoftExtended kDefaultNaN =
-    Pack(true, kExtendedMaxExponent, kIntegerBit | kQuietBit);
+    Pack(kDoubleSignBit, kExtendedMaxExponent, kIntegerBit | kQuietBit);
 
 constexpr TSoftExtended Quieted(TSoftExtended x) {
   x.Significand |= kQuietBit;

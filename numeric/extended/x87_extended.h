@@ -9,41 +9,41 @@
 // The hardware's extended type: long double on x86-64 is the x87 format, and the x87 unit
 // rounds to a 64-bit significand under the control word that SetFloatingPointEnvironment
 // sets.
-using X87Extended = long double;
+using TX87Extended = long double;
 
-static_assert(std::numeric_limits<X87Extended>::digits == 64 &&
-                  std::numeric_limits<X87Extended>::max_exponent == 16384,
+static_assert(std::numeric_limits<TX87Extended>::digits == 64 &&
+                  std::numeric_limits<TX87Extended>::max_exponent == 16384,
               "long double is not the x87 80-bit extended format here");
 
-inline X87Extended Fabs(X87Extended x) {
+inline TX87Extended Fabs(TX87Extended x) {
   return std::fabs(x);
 }
-inline X87Extended CopySign(X87Extended magnitude, X87Extended sign) {
+inline TX87Extended CopySign(TX87Extended magnitude, TX87Extended sign) {
   return std::copysign(magnitude, sign);
 }
-inline bool SignBit(X87Extended x) {
+inline bool SignBit(TX87Extended x) {
   return std::signbit(x);
 }
-inline bool IsInf(X87Extended x) {
+inline bool IsInf(TX87Extended x) {
   return std::isinf(x);
 }
-inline bool IsNaN(X87Extended x) {
+inline bool IsNaN(TX87Extended x) {
   return std::isnan(x);
 }
-inline X87Extended Floor(X87Extended x) {
+inline TX87Extended Floor(TX87Extended x) {
   return std::floor(x);
 }
-inline X87Extended NearbyInt(X87Extended x) {
+inline TX87Extended NearbyInt(TX87Extended x) {
   return std::nearbyint(x);
 }
-inline X87Extended Fmod(X87Extended x, X87Extended y) {
+inline TX87Extended Fmod(TX87Extended x, TX87Extended y) {
   return std::fmod(x, y);
 }
-inline X87Extended Ldexp(X87Extended x, int exponent) {
+inline TX87Extended Ldexp(TX87Extended x, int exponent) {
   return std::ldexp(x, exponent);
 }
 
-inline TExtendedBits ExtendedBits(X87Extended x) {
+inline TExtendedBits ExtendedBits(TX87Extended x) {
   unsigned char bytes[sizeof x];
   std::memcpy(bytes, &x, sizeof x);
   TExtendedBits bits;
@@ -57,11 +57,11 @@ namespace x87 {
 struct TLayout {
   std::uint64_t Significand;
   std::uint16_t SignExponent;
-  std::uint16_t Padding[(sizeof(X87Extended) - 10) / 2];
+  std::uint16_t Padding[(sizeof(TX87Extended) - 10) / 2];
 };
-static_assert(sizeof(TLayout) == sizeof(X87Extended));
+static_assert(sizeof(TLayout) == sizeof(TX87Extended));
 }  // namespace x87
 
-constexpr X87Extended X87FromBits(TExtendedBits bits) {
-  return __builtin_bit_cast(X87Extended, x87::TLayout{bits.Significand, bits.SignExponent, {}});
+constexpr TX87Extended X87FromBits(TExtendedBits bits) {
+  return __builtin_bit_cast(TX87Extended, x87::TLayout{bits.Significand, bits.SignExponent, {}});
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "numeric/extended/loop_concept.h"
 #include "numeric/extended/plus_zero.h"
 #include "numeric/extended/x87_extended.h"
 
-// The x87 unit's arithmetic of the hot loop, with the interface of soft_loop.h's: the unit's
-// own operations, coefficients as double operands (the unit loads a double operand as fast
+// The x87 unit's arithmetic of the hot loop (LoopArithmetic, loop_concept.h): the unit's own
+// operations, coefficients as double operands (the unit loads a double operand as fast
 // as an extended one). A store rounds through the double's slot, and the value a step
 // keeps is that slot (TX87Slot), read from it where it is used: stored through a double
 // return value instead, it would travel through memory twice (x87 to memory to an SSE
@@ -14,15 +15,16 @@
 // slot's bits, off the arithmetic's path.
 struct TX87Slot {
   const double* Slot = nullptr;
-  [[gnu::always_inline]] operator X87Extended() const { return *Slot; }
+  [[gnu::always_inline]] operator TX87Extended() const { return *Slot; }
 };
 
 class TX87LoopArithmetic {
  public:
   using TValue = TX87Slot;
-  using TResult = X87Extended;  // what an operation gives, and Store takes
+  using TResult = TX87Extended;  // what an operation gives, and Store takes
   using TCoefficient = double;
-  // Its run waits on its longest chain, which one core already overlaps with the others.
+  // Its run waits on its longest chain, which one core already overlaps with the others:
+  // a second core does not pay.
   static constexpr bool kBoundByInstructions = false;
 
   static void LoadCoefficient(double& to, double v) { to = v; }
@@ -36,6 +38,7 @@ class TX87LoopArithmetic {
   static constexpr bool Good() { return true; }
 };
 
-inline X87Extended operator-(X87Extended x, TPlusZero) {
+inline TX87Extended operator-(TX87Extended x, TPlusZero) {
   return x;
 }
+static_assert(LoopArithmetic<TX87LoopArithmetic>);

@@ -191,7 +191,7 @@ bool SameFast(const soft::TUnpacked& a, const soft::TUnpacked& b) {
 // stored doubles reads them.
 template <TRecurrence R, bool PlusZeroHarvest>
 void FastSteps(const TCase& c, TPopulation& fast, bool& vouched, bool& reloads) {
-  TLoopStep<soft::TLoopArithmetic, PlusZeroHarvest> f(c.K);
+  TLoopStep<TSoftLoopArithmetic, PlusZeroHarvest> f(c.K);
   soft::TUnpacked fx = f.Load(c.P.X), fy = f.Load(c.P.Y);
   fast = c.P;
   Update<R>(f, fx, fy, fast);
@@ -275,7 +275,7 @@ TEST(FastStep, VouchesForNoStepFromAnInfinityANaNOrAWrongPlusZero) {
       double* const slots[] = {&with_bad.A, &with_bad.B, &with_bad.C, &with_bad.D,
                                &with_bad.F, &with_bad.G, &p.X,        &p.Y};
       *slots[field] = bad;
-      TLoopStep<soft::TLoopArithmetic> f(with_bad);
+      TLoopStep<TSoftLoopArithmetic> f(with_bad);
       soft::TUnpacked x = f.Load(p.X), y = f.Load(p.Y);
       f.StartStep();
       Update<TRecurrence::PreyPredator>(f, x, y, p);
@@ -286,7 +286,7 @@ TEST(FastStep, VouchesForNoStepFromAnInfinityANaNOrAWrongPlusZero) {
     TCoefficients with_c = k;
     with_c.C = c;
     TPopulation p{0.5, 0.25};
-    TLoopStep<soft::TLoopArithmetic, true> f(with_c);
+    TLoopStep<TSoftLoopArithmetic, true> f(with_c);
     soft::TUnpacked x = f.Load(p.X), y = f.Load(p.Y);
     f.StartStep();
     Update<TRecurrence::LimitedGrowthWithHarvest>(f, x, y, p);

@@ -25,7 +25,7 @@ std::uint64_t Bits(double v) {
 // Between Extended and the loop arithmetic's types.
 TLoopArithmetic::TResult LoopValue(Extended v) {
 #if TALOVIR_EXTENDED_IS_SOFT
-  if (v == 0) return {0, soft::kZeroExponent, soft::SignBitOf(SignBit(v))};
+  if (v == 0) return {0, soft::kZeroExponent, soft::SignOf(v)};
   return soft::Unpack(v);
 #else
   return v;

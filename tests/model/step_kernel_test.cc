@@ -13,12 +13,13 @@
 
 #include "model/step_kernel.h"
 #include "numeric/exceptions.h"
+#include "numeric/extended/double_bits.h"
 #include "numeric/fp_environment.h"
 #include "tests/support/reference_run.h"
 
 namespace {
 
-constexpr std::uint64_t kNoLimit = kInfinityBits - 1;
+constexpr std::uint64_t kNoLimit = kDoubleInfinityBits - 1;
 
 std::uint64_t Bits(double v) {
   return __builtin_bit_cast(std::uint64_t, v);

@@ -20,7 +20,7 @@
 
 namespace {
 
-using THard = X87Extended;
+using THard = TX87Extended;
 
 // Both types on one pair of encodings; each operation's result as 80 bits (or, for the
 // results that are doubles, integers and truth values, as their bits in the significand).

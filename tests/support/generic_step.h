@@ -5,8 +5,8 @@
 #include "model/model_variables.h"
 
 // The four models' updates written once for any extended type T, so that one program can
-// step them with X87Extended and with TSoftExtended side by side (numeric/extended/extended.h gives
-// the program only one of them). Transcribed from model/recurrence.h, operation for
+// step them with TX87Extended and with TSoftExtended side by side (numeric/extended/extended.h
+// gives the program only one of them). Transcribed from model/recurrence.h, operation for
 // operation; each result is rounded to a double by static_cast, unchecked, and the caller
 // reads the store's verdict off its bits.
 

@@ -6,6 +6,7 @@
 // text as typed. The format is public: a later page reads every link that an earlier one
 // wrote. A fragment never reaches the server.
 import { kCaseFields, kNoSeparator } from './shell_constants.js';
+import { withText } from './core_text.js';
 
 const kMarkKey = 'sep';
 
@@ -56,20 +57,11 @@ export function caseLink(texts, href, reader = null) {
 export function numberReader(module, separators) {
   const own = [separators.decimal, separators.thousand];
   const marks = (mark) => (mark === null ? own : [mark.codePointAt(0), kNoSeparator]);
-  const withText = (text, use) => {
-    const size = module.lengthBytesUTF8(text) + 1;
-    const pointer = module._malloc(size);
-    try {
-      module.stringToUTF8(text, pointer, size);
-      return use(pointer);
-    } finally {
-      module._free(pointer);
-    }
-  };
-  const rewrite = (id, text, from, to) => withText(id, (name) => withText(text, (t) => {
-    const written = module._CaseFieldText(name, t, ...marks(from), ...marks(to));
-    return written === 0 ? null : module.UTF8ToString(written);
-  }));
+  const rewrite = (id, text, from, to) => withText(module, id, (name) =>
+    withText(module, text, (t) => {
+      const written = module._CaseFieldText(name, t, ...marks(from), ...marks(to));
+      return written === 0 ? null : module.UTF8ToString(written);
+    }));
   // A language without a decimal separator writes no fraction: its links are in ".".
   const mark = separators.decimal === kNoSeparator ? '.' : String.fromCodePoint(separators.decimal);
   return { rewrite, mark };

@@ -6,6 +6,7 @@ import {
   caseLink, caseMark, numberReader, openedTexts, readCaseFragment,
 } from './case_link.js';
 import { preparePrint } from './print_case.js';
+import { copyText } from './core_text.js';
 import { createRunner } from './runner.js';
 import { createValuesTable } from './values_table.js';
 import {
@@ -127,9 +128,7 @@ async function reportError(message) {
   } catch {
     return;  // said in the page already
   }
-  const size = module.lengthBytesUTF8(message) + 1;
-  const text = module._malloc(size);
-  module.stringToUTF8(message, text, size);
+  const text = copyText(module, message);
   try {
     await module.ccall('ReportError', null, ['number'], [text], { async: true });
   } catch (error) {
@@ -162,17 +161,14 @@ function showErrorDialog(text, caption) {
     dialog.hidden = false;
     dialog.showModal();
     okButton.focus();
+    // Every listener of the dialog's is added with this signal, and goes with the answer.
+    const listening = new AbortController();
+    const { signal } = listening;
     let answered = false;
     const answer = (value) => {
       if (answered) return;
       answered = true;
-      document.removeEventListener('keydown', onKey, true);
-      dialog.removeEventListener('mousedown', keepFocus);
-      dialog.removeEventListener('cancel', onCancelEvent);
-      dialog.removeEventListener('close', onCancel);
-      okButton.removeEventListener('click', onOk);
-      cancelButton.removeEventListener('click', onCancel);
-      closeButton.removeEventListener('click', onCancel);
+      listening.abort();
       if (ended) return;  // the program ended meanwhile: nothing waits for an answer
       if (dialog.open) dialog.close();
       dialog.hidden = true;
@@ -212,13 +208,13 @@ function showErrorDialog(text, caption) {
         (document.activeElement === okButton ? cancelButton : okButton).focus();
       }
     };
-    document.addEventListener('keydown', onKey, true);
-    dialog.addEventListener('mousedown', keepFocus);
-    dialog.addEventListener('cancel', onCancelEvent);
-    dialog.addEventListener('close', onCancel);
-    okButton.addEventListener('click', onOk);
-    cancelButton.addEventListener('click', onCancel);
-    closeButton.addEventListener('click', onCancel);
+    document.addEventListener('keydown', onKey, { capture: true, signal });
+    dialog.addEventListener('mousedown', keepFocus, { signal });
+    dialog.addEventListener('cancel', onCancelEvent, { signal });
+    dialog.addEventListener('close', onCancel, { signal });
+    okButton.addEventListener('click', onOk, { signal });
+    cancelButton.addEventListener('click', onCancel, { signal });
+    closeButton.addEventListener('click', onCancel, { signal });
   });
 }
 
@@ -294,7 +290,7 @@ function fieldTexts() {
 }
 
 function runInWorkers() {
-  return runner.run(fieldTexts(), results.map((label) => label.id));
+  return runner.run(fieldTexts());
 }
 
 // What a screen reader says of each result and of the plot: the result with its model's

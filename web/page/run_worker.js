@@ -3,6 +3,7 @@
 // keeps the window, and so the picture and pen, as long as the page lives; it runs the
 // whole run ('run'), or starts and finishes it around the traces of the job groups
 // ('start', 'take', 'finish'), which workers of their own trace ('trace').
+import { withText } from './core_text.js';
 import TalovirRun from './talovir-run.js';
 
 const core = TalovirRun({
@@ -10,18 +11,6 @@ const core = TalovirRun({
 }).catch(() => {
   throw new Error('The core of talovir could not be loaded');
 });
-
-// A text in the core's memory for the length of one call.
-function withText(module, text, use) {
-  const size = module.lengthBytesUTF8(text) + 1;
-  const pointer = module._malloc(size);
-  try {
-    module.stringToUTF8(text, pointer, size);
-    return use(pointer);
-  } finally {
-    module._free(pointer);
-  }
-}
 
 function picture(module) {
   const bytes = module._Picture();
@@ -55,27 +44,27 @@ function shownCurves(module) {
   return { n: module._ShownN(), curves };
 }
 
-// What the run left: the fault (1 from the core's call) or null, the captions, the picture
-// and the values the plot shows.
-function outcome(module, faulted, results) {
+// What the run left: the fault (1 from the core's call) or null, the captions of every
+// result label by its name, the picture and the values the plot shows.
+function outcome(module, faulted) {
   const fault = faulted !== 0 ? module.UTF8ToString(module._FaultMessage()) : null;
   const captions = {};
-  for (const name of results) {
-    const caption = withText(module, name, (n) => module._ResultCaption(n));
-    if (caption !== 0) captions[name] = module.UTF8ToString(caption);
+  for (let label = 0; label < module._ResultLabelCount(); ++label) {
+    captions[module.UTF8ToString(module._ResultLabelName(label))] =
+      module.UTF8ToString(module._ResultCaption(label));
   }
   return { type: 'outcome', fault, captions, picture: picture(module), values: shownCurves(module) };
 }
 
-function run(module, { fields, results }) {
+function run(module, { fields }) {
   setFields(module, fields);
-  return outcome(module, module._Run(), results);
+  return outcome(module, module._Run());
 }
 
 // The fields read and the plot cleared; a field that does not convert ends the run here.
-function start(module, { fields, results }) {
+function start(module, { fields }) {
   setFields(module, fields);
-  return module._StartRun() !== 0 ? outcome(module, 1, results) : { type: 'started' };
+  return module._StartRun() !== 0 ? outcome(module, 1) : { type: 'started' };
 }
 
 function trace(module, { fields, group }) {
@@ -89,20 +78,20 @@ function trace(module, { fields, group }) {
 
 // A group's traces, at its group's place whatever order they come in; complete once those
 // taken decide the run.
-function take(module, { group, bytes, results }) {
+function take(module, { group, bytes }) {
   const size = bytes.byteLength;
   const pointer = module._malloc(size);
   try {
     module.HEAPU8.set(new Uint8Array(bytes), pointer);
-    if (module._TakeTraces(group, pointer, size) !== 0) return outcome(module, 1, results);
+    if (module._TakeTraces(group, pointer, size) !== 0) return outcome(module, 1);
   } finally {
     module._free(pointer);
   }
   return { type: 'taken', complete: module._TracesComplete() !== 0 };
 }
 
-function finish(module, { results }) {
-  return outcome(module, module._FinishRun(), results);
+function finish(module) {
+  return outcome(module, module._FinishRun());
 }
 
 const requests = { run, start, trace, take, finish };

@@ -63,7 +63,7 @@ function asOutcome(answer) {
     ? { fault: answer.message, captions: {}, picture: null, values: null } : answer;
 }
 
-// The runner: run(fields, results) resolves with the run's outcome (fault, captions,
+// The runner: run(fields) resolves with the run's outcome (fault, captions,
 // picture); onProgress(share) is told the share of N done, onFailure a failure outside a
 // run; end() stops every worker.
 export function createRunner({ separators, onProgress, onFailure }) {
@@ -71,7 +71,7 @@ export function createRunner({ separators, onProgress, onFailure }) {
                                    onFailure);
   if (!((navigator.hardwareConcurrency ?? 1) >= 2)) {
     return {
-      run: async (fields, results) => asOutcome(await runWorker.ask({ type: 'run', fields, results })),
+      run: async (fields) => asOutcome(await runWorker.ask({ type: 'run', fields })),
       end: () => runWorker.terminate(),
     };
   }
@@ -104,7 +104,7 @@ export function createRunner({ separators, onProgress, onFailure }) {
   // faulted, or all). Resolves with the run worker's last answer once nothing is asked of
   // it any more. The groups after a fault are moot, so their workers are stopped at once
   // rather than waited for.
-  function traceGroups(fields, results) {
+  function traceGroups(fields) {
     return new Promise((resolve) => {
       let decided = false;
       let taking = Promise.resolve();
@@ -125,7 +125,7 @@ export function createRunner({ separators, onProgress, onFailure }) {
           if (answer.faulted) replaceBusy(group + 1);
           taking = taking.then(async () => {
             if (decided) return;
-            const taken = await runWorker.ask({ type: 'take', group, bytes: answer.bytes, results },
+            const taken = await runWorker.ask({ type: 'take', group, bytes: answer.bytes },
                                               [answer.bytes]);
             if (taken.type !== 'taken' || taken.complete) decide(taken);
           });
@@ -134,14 +134,14 @@ export function createRunner({ separators, onProgress, onFailure }) {
     });
   }
 
-  async function run(fields, results) {
+  async function run(fields) {
     shares.fill(0);
     shown = 0;
-    const started = await runWorker.ask({ type: 'start', fields, results });
+    const started = await runWorker.ask({ type: 'start', fields });
     if (started.type !== 'started') return asOutcome(started);  // a field did not convert
-    const traced = await traceGroups(fields, results);
+    const traced = await traceGroups(fields);
     if (traced.type !== 'taken') return asOutcome(traced);  // a failure, or traces refused
-    return asOutcome(await runWorker.ask({ type: 'finish', results }));
+    return asOutcome(await runWorker.ask({ type: 'finish' }));
   }
 
   function end() {

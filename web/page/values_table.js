@@ -2,12 +2,10 @@
 // result, for reading, for a screen reader (the plot's long description) and for copying.
 // The markup is made from the curve table (page_generator); this module fills the table's
 // body after each run that drew, and copies it or saves it as CSV. Nothing here runs.
-import { kCaseFields, kShownSteps } from './shell_constants.js';
+import {
+  kCaseFields, kNoFault, kPointFault, kShownSteps, kUpdateFault,
+} from './shell_constants.js';
 import { workbook } from './workbook.js';
-
-const kNoFault = 0;
-const kPointFault = 1;
-const kUpdateFault = 2;
 
 // The fewest digits that read back as the same double (toExponential without an argument
 // gives them), written as the result labels write numbers: the given decimal separator,
