@@ -1,0 +1,151 @@
+#include "model/orbit_series.h"
+
+#include <algorithm>
+
+#include "model/job_table.h"
+#include "model/model_table.h"
+#include "model/series_text.h"
+#include "model/step_kernel.h"
+#include "numeric/fp_environment.h"
+
+namespace {
+
+constexpr std::size_t JobOf(TRecurrence model) {
+  std::size_t j = 0;
+  while (j + 1 < kJobs && RecurrenceOfJob(j) != model) ++j;
+  return j;
+}
+
+bool SameBits(const TPopulation& a, const TPopulation& b) {
+  return step_kernel::SameBits(a.X, b.X) && step_kernel::SameBits(a.Y, b.Y);
+}
+
+// One parameter's orbit. The transient runs in the window's hot loop (RunKernelFor), which
+// vouches for every step it takes against the point's limit and the store's, and stops
+// before any other; that step, and every drawn one, is taken on the checked path. Once the
+// state repeats (Brent's method, the hot loop's schedule), the rest is the cycle again.
+class TOrbitTracer {
+ public:
+  TOrbitTracer(const TLessonInputs& in, TRecurrence model, const TCoefficients& k, std::int64_t T,
+               std::int64_t K)
+      : model_(model), job_(JobOf(model)), k_(k), T_(T), K_(K) {
+    s_.State.fill(in.Start);
+    s_.Saved = s_.State;
+    for (auto& limit : s_.Limit) limit = {kPlottableBits, kPlottableBits};
+  }
+
+  void Run(TOrbit& orbit) {
+    const std::int64_t last = T_ + K_;  // the last value's step
+    // The run's N: every value is a step's point, none the result.
+    const std::int64_t N = last;
+    orbit.Values.reserve(static_cast<std::size_t>(K_));
+    for (std::int64_t I = 1; I <= last;) {
+      TPopulation& p = s_.State[job_];
+      if (I < T_) {
+        const std::int64_t done = RunKernelFor(1u << job_, k_, s_, T_ - I);
+        I += done;
+        if (I == T_) continue;
+      }
+      // Step I on the checked path: its point, its value if drawn, its update.
+      if (ValueFaults(p.X, I, N, orbit.Fault)) return;
+      if (I > T_) orbit.Values.push_back(p.X);
+      if (I == last) return;
+      if (!CheckedUpdate(model_, k_, p, I, orbit.Fault)) return;
+      ++I;
+      if (SameBits(p, s_.Saved[job_])) {
+        FollowCycle(orbit, I, s_.Distance + 1);
+        return;
+      }
+      if (++s_.Distance == s_.Power) {
+        s_.Saved = s_.State;
+        s_.Power *= 2;
+        s_.Distance = 0;
+      }
+    }
+  }
+
+ private:
+  // The state of step I repeats that of step I - period: every later value is one already
+  // checked, and the drawn ones follow the cycle.
+  void FollowCycle(TOrbit& orbit, std::int64_t I, std::uint64_t period) {
+    std::vector<double> cycle;
+    TPopulation p = s_.State[job_];
+    for (std::uint64_t i = 0; i < period; ++i) {
+      cycle.push_back(p.X);
+      Step(model_, k_, p);
+    }
+    for (std::int64_t J = std::max(I, T_ + 1); J <= T_ + K_; ++J) {
+      orbit.Values.push_back(cycle[static_cast<std::uint64_t>(J - I) % period]);
+    }
+  }
+
+  const TRecurrence model_;
+  const std::size_t job_;
+  const TCoefficients k_;
+  const std::int64_t T_, K_;
+  TKernelState s_;
+};
+
+std::string Row(const std::string& parameter, std::int64_t step, const std::string& value) {
+  return parameter + "," + std::to_string(step) + "," + value + "\r\n";
+}
+
+}  // namespace
+
+double OrbitParameter(const TOrbitRequest& r, std::int32_t i) {
+  if (r.M <= 1 || i <= 0) return r.From;
+  if (i >= r.M - 1) return r.To;
+  const double t = static_cast<double>(i) / static_cast<double>(r.M - 1);
+  return r.From + (r.To - r.From) * t;
+}
+
+std::vector<TOrbit> OrbitSeries(const TLessonInputs& in, const TOrbitRequest& request,
+                                std::int32_t first, std::int32_t end,
+                                const TOrbitProgress& progress) {
+  SetFloatingPointEnvironment();
+  std::vector<TOrbit> orbits;
+  first = std::max(first, 0);
+  end = std::min(end, request.M);
+  for (std::int32_t i = first; i < end; ++i) {
+    if (progress.Cancel && progress.Cancel->load(std::memory_order_relaxed)) break;
+    TOrbit& orbit = orbits.emplace_back();
+    orbit.Parameter = OrbitParameter(request, i);
+    TCoefficients k = in.K;
+    (request.Parameter == TOrbitParameter::A   ? k.A
+     : request.Parameter == TOrbitParameter::B ? k.B
+                                               : k.C) = orbit.Parameter;
+    TOrbitTracer(in, request.Model, k, request.T, request.K).Run(orbit);
+    if (progress.Done) progress.Done(i - first + 1);
+  }
+  return orbits;
+}
+
+std::string OrbitCsvRows(const std::vector<TOrbit>& orbits, const TOrbitRequest& request) {
+  std::string csv;
+  for (const TOrbit& orbit : orbits) {
+    const std::string parameter = ShortestText(orbit.Parameter);
+    for (std::size_t i = 0; i < orbit.Values.size(); ++i) {
+      csv += Row(parameter, request.T + 1 + static_cast<std::int64_t>(i),
+                 ShortestText(orbit.Values[i]));
+    }
+    if (!orbit.Fault) continue;
+    const std::int64_t step =
+        orbit.Fault.Place == TFaultPlace::Point ? orbit.Fault.Step : orbit.Fault.Step + 1;
+    csv += Row(parameter, step, "");
+  }
+  return csv;
+}
+
+std::string OrbitCsvFaults(const std::vector<TOrbit>& orbits) {
+  std::string csv;
+  for (const TOrbit& orbit : orbits) {
+    if (!orbit.Fault) continue;
+    csv += FaultLine(ShortestText(orbit.Parameter) + "," + std::to_string(orbit.Fault.Step),
+                     orbit.Fault);
+  }
+  return csv;
+}
+
+std::string OrbitCsv(const std::vector<TOrbit>& orbits, const TOrbitRequest& request) {
+  return kOrbitCsvHeader + OrbitCsvRows(orbits, request) + OrbitCsvFaults(orbits);
+}
