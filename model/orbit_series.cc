@@ -75,7 +75,8 @@ class TOrbitTracer {
       Step(model_, k_, p);
     }
     for (std::int64_t J = std::max(I, T_ + 1); J <= T_ + K_; ++J) {
-      orbit.Values.push_back(cycle[static_cast<std::uint64_t>(J - I) % period]);
+      orbit.Values.push_back(
+          cycle[static_cast<std::size_t>(static_cast<std::uint64_t>(J - I) % period)]);
     }
   }
 
