@@ -5,6 +5,7 @@
 import { caseLink, readCaseFragment } from './case_link.js';
 import { createRunner } from './runner.js';
 import { createValuesTable } from './values_table.js';
+import { createExplore } from './explore.js';
 import {
   kAnswerCancel, kAnswerOk, kNoSeparator, kTabBackward, kTabForward, kTabStopIds,
 } from './shell_constants.js';
@@ -70,6 +71,10 @@ function readSeparators() {
 const separators = readSeparators();
 // The plot's values step by step, below the window, in the numbers' own decimal separator.
 const valuesTable = createValuesTable({ decimal: String.fromCodePoint(
+  separators.decimal === kNoSeparator ? 0x2e : separators.decimal) });
+
+// The figures below the values, each computed in workers of its own from the fields.
+const explore = createExplore({ separators, fieldTexts, decimal: String.fromCodePoint(
   separators.decimal === kNoSeparator ? 0x2e : separators.decimal) });
 
 // The run's workers; the run worker keeps the core's window, and so the picture and pen,
@@ -311,6 +316,7 @@ function showOutcome({ picture, captions, values }) {
   }
   nameResults();
   if (values) valuesTable.show(values);
+  explore.refresh();
 }
 
 // The click handler of the start button: the population run.
@@ -328,7 +334,8 @@ button.addEventListener('click', Button1Click);
 
 // The controls below the window, in document order: Share, the link it shows, the values.
 function stopsBelowTheWindow() {
-  return [shareButton, ...(shareLink.hidden ? [] : [shareLink]), ...valuesTable.tabStops()];
+  return [shareButton, ...(shareLink.hidden ? [] : [shareLink]), ...valuesTable.tabStops(),
+          ...explore.tabStops()];
 }
 
 // Tab and Shift+Tab go round the window's tab stops in the core's order, and through the

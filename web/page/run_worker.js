@@ -4,9 +4,11 @@
 // whole run ('run'), or starts and finishes it around the traces of the job groups
 // ('start', 'take', 'finish'), which workers of their own trace ('trace').
 import TalovirRun from './talovir-run.js';
+import { lesson } from './lesson_requests.js';
 
 const core = TalovirRun({
   onProgress: (done, total) => postMessage({ type: 'progress', done, total }),
+  onLessonProgress: (done, total) => postMessage({ type: 'lessonProgress', done, total }),
 }).catch(() => {
   throw new Error('The core of talovir could not be loaded');
 });
@@ -105,7 +107,7 @@ function finish(module, { results }) {
   return outcome(module, module._FinishRun(), results);
 }
 
-const requests = { run, start, trace, take, finish };
+const requests = { run, start, trace, take, finish, lesson };
 
 // Messages are taken in order: each waits for the same loaded core. What fails here (the
 // core not loading, or giving up) goes to the page as the error of the run.
