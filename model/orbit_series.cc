@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/job_table.h"
+#include "model/loop_arithmetic.h"
 #include "model/model_table.h"
 #include "model/series_text.h"
 #include "model/step_kernel.h"
@@ -36,35 +37,76 @@ class TOrbitTracer {
 
   void Run(TOrbit& orbit) {
     const std::int64_t last = T_ + K_;  // the last value's step
-    // The run's N: every value is a step's point, none the result.
-    const std::int64_t N = last;
     orbit.Values.reserve(static_cast<std::size_t>(K_));
-    for (std::int64_t I = 1; I <= last;) {
-      TPopulation& p = s_.State[job_];
-      if (I < T_) {
-        const std::int64_t done = RunKernelFor(1u << job_, k_, s_, T_ - I);
-        I += done;
-        if (I == T_) continue;
-      }
-      // Step I on the checked path: its point, its value if drawn, its update.
-      if (ValueFaults(p.X, I, N, orbit.Fault)) return;
-      if (I > T_) orbit.Values.push_back(p.X);
-      if (I == last) return;
-      if (!CheckedUpdate(model_, k_, p, I, orbit.Fault)) return;
+    // The transient in the hot loop, in one piece; any step it leaves on the checked path.
+    for (std::int64_t I = 1; I <= T_;) {
+      const std::int64_t done = RunKernelFor(1u << job_, k_, s_, T_ + 1 - I);
+      I += done;
+      if (done > 0) continue;
+      if (!CheckedStep(orbit, I, last)) return;
       ++I;
-      if (SameBits(p, s_.Saved[job_])) {
-        FollowCycle(orbit, I, s_.Distance + 1);
-        return;
-      }
-      if (++s_.Distance == s_.Power) {
-        s_.Saved = s_.State;
-        s_.Power *= 2;
-        s_.Distance = 0;
-      }
+    }
+    switch (model_) {
+      case TRecurrence::UnboundedGrowth:
+        return Draw<TRecurrence::UnboundedGrowth>(orbit, last);
+      case TRecurrence::LimitedGrowth:
+        return Draw<TRecurrence::LimitedGrowth>(orbit, last);
+      case TRecurrence::LimitedGrowthWithHarvest:
+        return Draw<TRecurrence::LimitedGrowthWithHarvest>(orbit, last);
+      case TRecurrence::PreyPredator:
+        break;
     }
   }
 
  private:
+  // Step I of the state on the checked path: its point, its update, then Brent's
+  // schedule. False where it faulted or the state repeated (the cycle then gives the rest).
+  bool CheckedStep(TOrbit& orbit, std::int64_t I, std::int64_t last) {
+    TPopulation& p = s_.State[job_];
+    if (ValueFaults(p.X, I, last, orbit.Fault)) return false;
+    if (!CheckedUpdate(model_, k_, p, I, orbit.Fault)) return false;
+    return !Repeated(orbit, I + 1);
+  }
+
+  // After the update into step I: whether the state repeats the saved one, in which case
+  // the drawn values follow the cycle; otherwise the schedule advances as the hot loop's.
+  bool Repeated(TOrbit& orbit, std::int64_t I) {
+    if (SameBits(s_.State[job_], s_.Saved[job_])) {
+      FollowCycle(orbit, I, s_.Distance + 1);
+      return true;
+    }
+    if (++s_.Distance == s_.Power) {
+      s_.Saved = s_.State;
+      s_.Power *= 2;
+      s_.Distance = 0;
+    }
+    return false;
+  }
+
+  // The drawn steps T + 1 to last, each value kept: the window's loop arithmetic steps the
+  // state, and a step it does not vouch for, or whose value leaves the plot's limit, is
+  // taken again on the checked path, where it faults if it faults.
+  template <TRecurrence R>
+  void Draw(TOrbit& orbit, std::int64_t last) {
+    TPopulation& p = s_.State[job_];
+    TLoopStep<TLoopArithmetic> loop(k_);
+    auto x = loop.Load(p.X), y = loop.Load(p.Y);
+    for (std::int64_t I = T_ + 1;; ++I) {
+      if (MagnitudeBits(p.X) > kPlottableBits && ValueFaults(p.X, I, last, orbit.Fault)) return;
+      orbit.Values.push_back(p.X);
+      if (I == last) return;
+      const TPopulation before = p;
+      loop.StartStep();
+      Update<R>(loop, x, y, p);
+      if (!loop.Good() || MagnitudeBits(p.X) > kPlottableBits) {
+        p = before;
+        if (!CheckedUpdate(model_, k_, p, I, orbit.Fault)) return;
+        x = loop.Load(p.X);
+        y = loop.Load(p.Y);
+      }
+      if (Repeated(orbit, I + 1)) return;
+    }
+  }
   // The state of step I repeats that of step I - period: every later value is one already
   // checked, and the drawn ones follow the cycle.
   void FollowCycle(TOrbit& orbit, std::int64_t I, std::uint64_t period) {

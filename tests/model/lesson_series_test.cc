@@ -197,7 +197,6 @@ TEST(CobwebSeries, MarksTheSamplesWhoseUpdateOverflows) {
 TEST(PrecisionSeries, IsTheReferenceRunAndTheExactModelsPlainRuns) {
   for (const TCase& c : AllCases(40, 300)) {
     for (int curve = 1; curve <= 3; ++curve) {
-      if (std::fabs(c.Start.A) > 1e38 || std::fabs(c.Start.X) > 1e38) continue;  // float inputs
       const TPrecisionSeries series = PrecisionSeries(Inputs(c.Start), kModelOfCurve[curve - 1]);
       EXPECT_EQ(CompareLessonCsv(PrecisionCsv(series), ReferencePrecisionCsv(c.Start, curve)), "")
           << c.Name << ", model " << curve << ": " << Describe(c.Start);

@@ -99,23 +99,28 @@ std::optional<TExactRational> Rounded(const TExactRational& q, const TFloatForma
   return r->Q;
 }
 
-std::optional<TSigned> Times(const TSigned& a, const TSigned& b, const TFloatFormat& format) {
-  return Rounded(a.Q * b.Q, a.Negative != b.Negative, format);
+// An operand beyond the format (an infinity) makes any result infinite or a NaN: none.
+using TOperand = std::optional<TSigned>;
+
+TOperand Times(const TOperand& a, const TOperand& b, const TFloatFormat& format) {
+  if (!a || !b) return std::nullopt;
+  return Rounded(a->Q * b->Q, a->Negative != b->Negative, format);
 }
 
 // a - b: an exact zero is -0 only as -0 - (+0).
-std::optional<TSigned> Minus(const TSigned& a, const TSigned& b, const TFloatFormat& format) {
-  return Rounded(a.Q - b.Q, a.Q == 0 && b.Q == 0 && a.Negative && !b.Negative, format);
+TOperand Minus(const TOperand& a, const TOperand& b, const TFloatFormat& format) {
+  if (!a || !b) return std::nullopt;
+  return Rounded(a->Q - b->Q, a->Q == 0 && b->Q == 0 && a->Negative && !b->Negative, format);
 }
 
 // A plain run's values, each operation rounded to the format, until one is beyond it.
-std::vector<TSigned> PlainRun(int curve, const std::array<TSigned, 3>& k, TSigned x, std::int64_t n,
-                              const TFloatFormat& format) {
+std::vector<TSigned> PlainRun(int curve, const std::array<TOperand, 3>& k, TOperand x,
+                              std::int64_t n, const TFloatFormat& format) {
   std::vector<TSigned> values;
   const auto& [A, B, C] = k;
-  for (std::int64_t I = 1; I <= n; ++I) {
-    values.push_back(x);
-    std::optional<TSigned> next;
+  for (std::int64_t I = 1; I <= n && x; ++I) {
+    values.push_back(*x);
+    TOperand next;
     if (curve == 1) {
       next = Times(A, x, format);
     } else {
@@ -124,8 +129,7 @@ std::vector<TSigned> PlainRun(int curve, const std::array<TSigned, 3>& k, TSigne
       next = diff ? Times(*diff, x, format) : std::nullopt;
       if (next && curve == 3) next = Minus(*next, C, format);
     }
-    if (!next) break;
-    x = *next;
+    x = next;
   }
   return values;
 }
@@ -212,7 +216,7 @@ TPrecisionRuns PrecisionRuns(const TReferenceStart& s, int curve) {
   }
   r.Binary64 =
       PlainRun(curve, {Signed(s.A), Signed(s.B), Signed(s.C)}, Signed(s.X), r.N, kDoubleFormat);
-  const auto single = [](double v) { return *Rounded(Exact(v), std::signbit(v), kSingleFormat); };
+  const auto single = [](double v) { return Rounded(Exact(v), std::signbit(v), kSingleFormat); };
   r.Binary32 =
       PlainRun(curve, {single(s.A), single(s.B), single(s.C)}, single(s.X), r.N, kSingleFormat);
   return r;
