@@ -4,9 +4,12 @@
 // Everything is computed by the core (model/*_series.h); the page only draws.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +33,9 @@ TWebWindow& LessonWindow() {
 }
 std::string csv, orbit_faults, fault_text;
 std::vector<double> drawn;
+// The last series computed, whose CSV LessonCsv writes when it is asked for: writing every
+// value's shortest text takes longer than computing the series.
+std::function<void()> write_csv = [] { csv.clear(); };
 
 TRecurrence ModelOf(int number) {
   return kOneVariableModels[number >= 1 && number <= 3 ? number - 1 : 1];
@@ -40,7 +46,7 @@ void Push(const TSeriesFault& fault) {
 }
 
 // Reads the window's inputs and computes; 1 where a field does not convert (its message
-// in LessonFault).
+// in LessonFault). The series' CSV is written when LessonCsv asks for it.
 template <class TCompute>
 int WithInputs(TCompute compute) {
   try {
@@ -48,7 +54,7 @@ int WithInputs(TCompute compute) {
     return 0;
   } catch (...) {
     fault_text = ExceptionMessage(std::current_exception());
-    csv.clear();
+    write_csv = [] { csv.clear(); };
     drawn.clear();
     return 1;
   }
@@ -88,11 +94,11 @@ EMSCRIPTEN_KEEPALIVE int LessonSetField(const char* name, const char* text) {
 // The phase plane; drawn: X and Y of each step in turn.
 EMSCRIPTEN_KEEPALIVE int LessonPhase() {
   return WithInputs([](const TLessonInputs& in) {
-    const TPhaseSeries s = PhaseSeries(in);
-    csv = PhaseCsv(s);
+    auto s = std::make_shared<TPhaseSeries>(PhaseSeries(in));
     drawn.clear();
-    for (const TPopulation& p : s.Points) drawn.insert(drawn.end(), {p.X, p.Y});
-    Push(s.Fault);
+    for (const TPopulation& p : s->Points) drawn.insert(drawn.end(), {p.X, p.Y});
+    Push(s->Fault);
+    write_csv = [s] { csv = PhaseCsv(*s); };
   });
 }
 
@@ -101,7 +107,7 @@ EMSCRIPTEN_KEEPALIVE int LessonPhase() {
 EMSCRIPTEN_KEEPALIVE int LessonCobweb(int model) {
   return WithInputs([model](const TLessonInputs& in) {
     const TCobwebSeries s = CobwebSeries(in, ModelOf(model));
-    csv = CobwebCsv(s);
+    write_csv = [s] { csv = CobwebCsv(s); };
     drawn.assign(1, static_cast<double>(s.Values.size()));
     drawn.insert(drawn.end(), s.Values.begin(), s.Values.end());
     for (const TMapSample& m : s.Map) drawn.insert(drawn.end(), {m.X, m.Good ? m.Y : NAN});
@@ -114,8 +120,9 @@ EMSCRIPTEN_KEEPALIVE int LessonCobweb(int model) {
 // has none).
 EMSCRIPTEN_KEEPALIVE int LessonPrecision(int model) {
   return WithInputs([model](const TLessonInputs& in) {
-    const TPrecisionSeries s = PrecisionSeries(in, ModelOf(model));
-    csv = PrecisionCsv(s);
+    auto shared = std::make_shared<TPrecisionSeries>(PrecisionSeries(in, ModelOf(model)));
+    const TPrecisionSeries& s = *shared;
+    write_csv = [shared] { csv = PrecisionCsv(*shared); };
     const auto n = static_cast<std::size_t>(s.Steps);
     drawn.assign({static_cast<double>(n), static_cast<double>(s.Binary64Parts),
                   static_cast<double>(s.Binary32Parts)});
@@ -128,14 +135,14 @@ EMSCRIPTEN_KEEPALIVE int LessonPrecision(int model) {
   });
 }
 
-// The orbits of parameter values first up to end of model 1 to 3 over a, b or c (0 to 2),
-// the range and counts as typed. Returns 0, 1 where a window field does not convert, or
-// 10 + the first figure field refused (0 from, 1 to, 2 M, 3 T, 4 K; 5 an empty range).
-// drawn: for each orbit its parameter, how many values it drew, those values, and 1 where
-// a fault ended it. csv: its rows; LessonCsvFaults: the lines naming its faults.
+// Part `part` of `parts` of the orbit diagram of model 1 to 3 over a, b or c (0 to 2), the
+// range and counts as typed: the parameter values M part / parts up to M (part + 1) /
+// parts. Returns 0, 1 where a window field does not convert, or 10 + the first figure
+// field refused (0 from, 1 to, 2 M, 3 T, 4 K; 5 an empty range). drawn: for each orbit its
+// parameter, how many values it drew, those values, and 1 where a fault ended it.
 EMSCRIPTEN_KEEPALIVE int LessonOrbit(int model, int parameter, const char* from, const char* to,
-                                     const char* m, const char* t, const char* k, int first,
-                                     int end) {
+                                     const char* m, const char* t, const char* k, int part,
+                                     int parts) {
   TOrbitRequest r;
   r.Model = ModelOf(model);
   r.Parameter = static_cast<TOrbitParameter>(parameter >= 0 && parameter <= 2 ? parameter : 0);
@@ -146,13 +153,19 @@ EMSCRIPTEN_KEEPALIVE int LessonOrbit(int model, int parameter, const char* from,
   if (!ReadCount(k, 1, kOrbitDrawnMax, r.K)) return 14;
   if (!std::isfinite(r.To - r.From) || (r.M > 1 && r.From == r.To)) return 15;
   return WithInputs([&](const TLessonInputs& in) {
-    const std::int32_t total = std::min(end, r.M) - std::max(first, 0);
-    const auto orbits = OrbitSeries(
-        in, r, first, end, {[total](std::int32_t done) { PostLessonProgress(done, total); }});
-    csv = OrbitCsvRows(orbits, r);
-    orbit_faults = OrbitCsvFaults(orbits);
+    parts = std::max(parts, 1);
+    const auto bound = [&](int p) {
+      return static_cast<std::int32_t>(std::int64_t{r.M} * std::clamp(p, 0, parts) / parts);
+    };
+    const std::int32_t first = bound(part), end = bound(part + 1), total = end - first;
+    auto orbits = std::make_shared<std::vector<TOrbit>>(OrbitSeries(
+        in, r, first, end, {[total](std::int32_t done) { PostLessonProgress(done, total); }}));
+    write_csv = [orbits, r] {
+      csv = OrbitCsvRows(*orbits, r);
+      orbit_faults = OrbitCsvFaults(*orbits);
+    };
     drawn.clear();
-    for (const TOrbit& o : orbits) {
+    for (const TOrbit& o : *orbits) {
       drawn.insert(drawn.end(), {o.Parameter, static_cast<double>(o.Values.size())});
       drawn.insert(drawn.end(), o.Values.begin(), o.Values.end());
       drawn.push_back(o.Fault ? 1 : 0);
@@ -161,7 +174,10 @@ EMSCRIPTEN_KEEPALIVE int LessonOrbit(int model, int parameter, const char* from,
   });
 }
 
+// The last series' CSV (for the orbit diagram its rows; LessonCsvFaults then gives the lines
+// naming its faults).
 EMSCRIPTEN_KEEPALIVE const char* LessonCsv() {
+  write_csv();
   return csv.c_str();
 }
 EMSCRIPTEN_KEEPALIVE const char* LessonCsvFaults() {

@@ -51,7 +51,7 @@ export function createCobwebView({ decimal, fieldTexts, pool }) {
                   [kColors.start, 'начало X1']]);
     f.caption.textContent = `Паутина модели «${kModelNames[Number(model.value) - 1][1]}»: ` +
       `${values.length} значений X. ${faultWords(answer)}`;
-    f.setCsv(answer.csv);
+    f.setCsv(async () => (await workers.csv())?.[0].csv ?? null);
     f.status.textContent = '';
   }
 

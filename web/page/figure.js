@@ -69,10 +69,11 @@ export function frame(xRange, yRange) {
                 height: kHeight - kMargin.top - kMargin.bottom };
   return {
     x0, x1, y0, y1, box,
-    x: (v) => box.left + ((v - x0) / (x1 - x0)) * box.width,
-    y: (v) => box.top + box.height - ((v - y0) / (y1 - y0)) * box.height,
-    value: (px) => x0 + ((px - box.left) / box.width) * (x1 - x0),
-    yValue: (py) => y0 + ((box.top + box.height - py) / box.height) * (y1 - y0),
+    // The ends of each range on the box's first and last pixel, so that both are drawn.
+    x: (v) => box.left + ((v - x0) / (x1 - x0)) * (box.width - 1),
+    y: (v) => box.top + box.height - 1 - ((v - y0) / (y1 - y0)) * (box.height - 1),
+    value: (px) => x0 + ((px - box.left) / (box.width - 1)) * (x1 - x0),
+    yValue: (py) => y0 + ((box.top + box.height - 1 - py) / (box.height - 1)) * (y1 - y0),
   };
 }
 
@@ -97,9 +98,10 @@ export function createFigure({ id, title, fileName, description }) {
   details.append(summary, element('p', { className: 'figure-about' }, description), controls,
                  figure, legend, tools);
   const context = canvas.getContext('2d');
-  let csv = '';
+  let csvText = null;  // resolves with the CSV of what the figure shows, or null
 
-  csvButton.addEventListener('click', () => {
+  csvButton.addEventListener('click', async () => {
+    const csv = csvText ? await csvText() : null;
     if (!csv) return;
     const url = URL.createObjectURL(new Blob([csv], { type: 'text/csv;charset=utf-8' }));
     const link = document.createElement('a');
@@ -112,7 +114,7 @@ export function createFigure({ id, title, fileName, description }) {
 
   // A labelled field with its message beside it; the message is the field's description.
   function field(fieldId, label, value, size = 10) {
-    const input = element('input', { id: fieldId, type: 'text', value, size });
+    const input = element('input', { id: fieldId, type: 'text', value, size, inputMode: 'text' });
     input.setAttribute('autocomplete', 'off');
     input.setAttribute('spellcheck', 'false');
     const message = element('span', { id: `${fieldId}Message`, className: 'field-message' });
@@ -253,7 +255,7 @@ export function createFigure({ id, title, fileName, description }) {
   return {
     details, summary, controls, canvas, context, caption, status, csvButton,
     field, select, setMessage, axes, clip, polyline, mark, showLegend, busy, showProgress,
-    setCsv: (text) => { csv = text; },
+    setCsv: (source) => { csvText = source; },
     tabStops: (inner) => (details.open ? [summary, ...inner(), csvButton] : [summary]),
   };
 }

@@ -46,7 +46,14 @@ export function createLessonPool({ separators, workers: wanted }) {
   // One request for each of the messages (at most size), each on a worker of its own;
   // resolves with their answers, or with null where a later request ended this one.
   // onProgress(share) hears the parts' progress together.
+  let last = Promise.resolve(null);
+  let parts = 0;
   async function run(messages, onProgress = () => {}) {
+    last = compute(messages, onProgress);
+    return last;
+  }
+
+  async function compute(messages, onProgress) {
     if (running) {
       for (const worker of workers) worker.terminate();
       workers = [];
@@ -63,8 +70,18 @@ export function createLessonPool({ separators, workers: wanted }) {
       })));
     if (answers.some((answer) => answer === null)) return null;
     running = false;
+    parts = messages.length;
     return answers;
   }
 
-  return { run, size };
+  // The CSV of the last computation, written by each worker that took a part of it, once
+  // it is over; null where a later request ended it.
+  async function csv() {
+    if ((await last) === null || parts === 0) return null;
+    const answers = await Promise.all(workers.slice(0, parts).map(
+      (worker) => worker.ask({ type: 'lessonCsv' }, () => {})));
+    return answers.some((answer) => answer === null || answer.type !== 'lesson') ? null : answers;
+  }
+
+  return { run, csv, size };
 }

@@ -1,5 +1,5 @@
 // The run worker's lesson requests: one series of the core (lesson_module.cc) for the
-// window's field texts, answered with its CSV, the values to draw and its fault.
+// window's field texts, answered with the values to draw and its fault; its CSV on request.
 
 function withText(module, text, use) {
   const size = module.lengthBytesUTF8(text) + 1;
@@ -21,9 +21,9 @@ const kSeries = {
   phase: (module) => module._LessonPhase(),
   cobweb: (module, { model }) => module._LessonCobweb(model),
   precision: (module, { model }) => module._LessonPrecision(model),
-  orbit: (module, { model, parameter, from, to, m, t, k, first, end }) => withTexts(
+  orbit: (module, { model, parameter, from, to, m, t, k, part, parts }) => withTexts(
     module, [from, to, m, t, k],
-    (...texts) => module._LessonOrbit(model, parameter, ...texts, first, end)),
+    (...texts) => module._LessonOrbit(model, parameter, ...texts, part, parts)),
 };
 
 export function lesson(module, data) {
@@ -36,9 +36,14 @@ export function lesson(module, data) {
   return {
     type: 'lesson',
     status,
-    csv: module.UTF8ToString(module._LessonCsv()),
-    faults: data.series === 'orbit' ? module.UTF8ToString(module._LessonCsvFaults()) : '',
     fault: module.UTF8ToString(module._LessonFault()),
     bytes: module.HEAPU8.slice(at, at + size).buffer,
   };
+}
+
+// The CSV of the series last computed here, written now: its rows, and for the orbit
+// diagram the lines naming its faults apart.
+export function lessonCsv(module) {
+  const csv = module.UTF8ToString(module._LessonCsv());
+  return { type: 'lesson', csv, faults: module.UTF8ToString(module._LessonCsvFaults()) };
 }

@@ -16,7 +16,7 @@ export function createOrbitView({ decimal, fieldTexts, pool }) {
   const f = createFigure({
     id: 'OrbitView', title: 'Орбитная диаграмма', fileName: 'talovir-orbit.csv',
     description: 'Значения X после переходного процесса для каждого значения параметра. ' +
-      'Выделите прямоугольник мышью или нажмите «+», «−», стрелки на графике; Home — весь диапазон.',
+      'Выделите прямоугольник мышью, или нажмите кнопки масштаба либо клавиши «+», «−», стрелки; Home — весь диапазон.',
   });
   const model = f.select('OrbitModel', 'Модель', kModelNames, '2');
   const parameter = f.select('OrbitParameter', 'Параметр', [['0', 'a'], ['1', 'b'], ['2', 'c']], '0');
@@ -33,8 +33,25 @@ export function createOrbitView({ decimal, fieldTexts, pool }) {
   build.type = 'button';
   build.textContent = 'Построить';
   f.controls.append(build);
-  f.canvas.tabIndex = 0;
-  f.canvas.setAttribute('aria-keyshortcuts', '+ - ArrowLeft ArrowRight Home');
+  // Zoom by buttons, and by their keys anywhere in the figure outside its fields.
+  const zoomKeys = [['OrbitZoomIn', 'Увеличить', '+'], ['OrbitZoomOut', 'Уменьшить', '-'],
+                    ['OrbitLeft', 'Влево', 'ArrowLeft'], ['OrbitRight', 'Вправо', 'ArrowRight'],
+                    ['OrbitWhole', 'Весь диапазон', 'Home']];
+  const zoomBar = document.createElement('div');
+  zoomBar.className = 'figure-controls';
+  zoomBar.setAttribute('role', 'group');
+  zoomBar.setAttribute('aria-label', 'Масштаб орбитной диаграммы');
+  const zoomButtons = zoomKeys.map(([id, label, key]) => {
+    const b = document.createElement('button');
+    b.id = id;
+    b.type = 'button';
+    b.textContent = label;
+    b.setAttribute('aria-keyshortcuts', key === '-' ? 'Minus' : key === '+' ? 'Plus' : key);
+    b.dataset.key = key;
+    zoomBar.append(b);
+    return b;
+  });
+  f.controls.after(zoomBar);
   let workers = null;
   let whole = null;   // the range typed, [from text, to text], that Home goes back to
   let shown = null;   // what the plot shows: the orbits and the scale
@@ -46,18 +63,17 @@ export function createOrbitView({ decimal, fieldTexts, pool }) {
 
   async function compute() {
     workers ??= pool(2);
-    const M = fields.OrbitM.input.value.trim();
-    const count = Number.isInteger(Number(M)) ? Number(M) : 0;
-    const parts = workers.size > 1 && count > 1 ? [[0, Math.ceil(count / 2)], [Math.ceil(count / 2), count]]
-      : [[0, Math.max(count, 1)]];
+    // The core splits the parameter values between the workers.
+    const parts = workers.size;
     const request = {
       type: 'lesson', series: 'orbit', model: Number(model.value), parameter: Number(parameter.value),
-      from: fields.OrbitFrom.input.value, to: fields.OrbitTo.input.value, m: M,
-      t: fields.OrbitT.input.value, k: fields.OrbitK.input.value, fields: fieldTexts(),
+      from: fields.OrbitFrom.input.value, to: fields.OrbitTo.input.value,
+      m: fields.OrbitM.input.value, t: fields.OrbitT.input.value, k: fields.OrbitK.input.value,
+      fields: fieldTexts(), parts,
     };
     f.busy(true);
-    const answers = await workers.run(parts.map(([first, end]) => ({ ...request, first, end })),
-                                      f.showProgress);
+    const answers = await workers.run(
+      Array.from({ length: parts }, (_, part) => ({ ...request, part })), f.showProgress);
     f.busy(false);
     if (answers === null) return;
     const failure = answers.find((a) => a.type === 'failure');
@@ -87,8 +103,11 @@ export function createOrbitView({ decimal, fieldTexts, pool }) {
       }
     }
     const faults = orbits.filter((o) => o.fault).length;
-    f.setCsv('parameter,step,value\r\n' + answers.map((a) => a.csv).join('') +
-             answers.map((a) => a.faults).join(''));
+    f.setCsv(async () => {
+      const parts = await workers.csv();
+      return parts && 'parameter,step,value\r\n' + parts.map((a) => a.csv).join('') +
+        parts.map((a) => a.faults).join('');
+    });
     shown = { orbits, range: extent(orbits.map((o) => o.p)) };
     draw();
     const names = ['a', 'b', 'c'];
@@ -106,12 +125,21 @@ export function createOrbitView({ decimal, fieldTexts, pool }) {
     for (const o of shown.orbits) for (const v of o.values) all.push(v);
     const scale = frame(shown.range, yView ?? extent(all));
     f.axes(scale, ['a', 'b', 'c'][Number(parameter.value)], 'X', decimal);
-    f.clip(scale, (c) => {
-      c.fillStyle = kColors.orbit;
-      for (const o of shown.orbits) {
-        const px = Math.floor(scale.x(o.p));
-        for (const v of o.values) c.fillRect(px, Math.floor(scale.y(v)), 1, 1);
+    // The values as single pixels, set in the box's image at once: a diagram holds millions.
+    const { box } = scale;
+    const image = f.context.getImageData(box.left, box.top, box.width, box.height);
+    const pixels = new Uint32Array(image.data.buffer);
+    const black = new Uint32Array(new Uint8ClampedArray([0, 0, 0, 255]).buffer)[0];
+    for (const o of shown.orbits) {
+      const px = Math.floor(scale.x(o.p)) - box.left;
+      if (px < 0 || px >= box.width) continue;
+      for (const v of o.values) {
+        const py = Math.floor(scale.y(v)) - box.top;
+        if (py >= 0 && py < box.height) pixels[py * box.width + px] = black;
       }
+    }
+    f.context.putImageData(image, box.left, box.top);
+    f.clip(scale, (c) => {
       c.fillStyle = kColors.fault;
       for (const o of shown.orbits) {
         if (o.fault) c.fillRect(Math.floor(scale.x(o.p)), scale.box.top + scale.box.height - 6, 1, 6);
@@ -147,8 +175,8 @@ export function createOrbitView({ decimal, fieldTexts, pool }) {
   });
   for (const box of [model, parameter]) box.addEventListener('change', () => build.click());
 
-  f.canvas.addEventListener('keydown', (event) => {
-    if (!shown?.scale) return;
+  function zoomKey(key) {
+    if (!shown?.scale) return false;
     const { x0, x1 } = shown.scale;
     const span = x1 - x0;
     const middle = x0 + span / 2;
@@ -157,13 +185,16 @@ export function createOrbitView({ decimal, fieldTexts, pool }) {
       '-': [middle - span, middle + span], ArrowLeft: [x0 - span / 4, x1 - span / 4],
       ArrowRight: [x0 + span / 4, x1 + span / 4],
     };
-    if (event.key === 'Home') {
-      event.preventDefault();
-      backToWhole();
-    } else if (moves[event.key]) {
-      event.preventDefault();
-      zoomTo(...moves[event.key]);
-    }
+    if (key === 'Home') backToWhole();
+    else if (moves[key]) zoomTo(...moves[key]);
+    else return false;
+    return true;
+  }
+  for (const b of zoomButtons) b.addEventListener('click', () => zoomKey(b.dataset.key));
+  f.details.addEventListener('keydown', (event) => {
+    if (event.target instanceof HTMLInputElement || event.target instanceof HTMLSelectElement ||
+        event.altKey || event.ctrlKey || event.metaKey) return;
+    if (zoomKey(event.key)) event.preventDefault();
   });
 
   // A rectangle dragged on the plot: its parameter range and its values' range.
@@ -203,5 +234,5 @@ export function createOrbitView({ decimal, fieldTexts, pool }) {
   f.details.addEventListener('toggle', () => { if (f.details.open) compute(); });
   const inputs = Object.values(fields).map((field) => field.input);
   return { element: f.details, open: () => f.details.open, compute,
-           tabStops: () => f.tabStops(() => [model, parameter, ...inputs, build, f.canvas]) };
+           tabStops: () => f.tabStops(() => [model, parameter, ...inputs, build, ...zoomButtons]) };
 }

@@ -35,7 +35,7 @@ export function createPhaseView({ decimal, fieldTexts, pool }) {
     f.showLegend([[kColors.line, 'траектория по шагам'], [kColors.start, 'начало (шаг 1)'],
                   [kColors.last, `последняя точка (шаг ${n})`]]);
     f.caption.textContent = `Фазовая плоскость: ${n} точек (X, Y), шаги 1–${n}. ${faultWords(answer)}`;
-    f.setCsv(answer.csv);
+    f.setCsv(async () => (await workers.csv())?.[0].csv ?? null);
     f.status.textContent = '';
   }
 

@@ -37,7 +37,7 @@ export function createPrecisionView({ decimal, fieldTexts, pool }) {
                   [kColors.binary32, 'binary32']]);
     f.caption.textContent = `${parting('binary64', parts64)}; ${parting('binary32', parts32)}. ` +
       `Шаги 1–${n}. ${faultWords(answer)}`;
-    f.setCsv(answer.csv);
+    f.setCsv(async () => (await workers.csv())?.[0].csv ?? null);
     f.status.textContent = '';
   }
 

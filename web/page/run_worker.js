@@ -4,7 +4,7 @@
 // whole run ('run'), or starts and finishes it around the traces of the job groups
 // ('start', 'take', 'finish'), which workers of their own trace ('trace').
 import TalovirRun from './talovir-run.js';
-import { lesson } from './lesson_requests.js';
+import { lesson, lessonCsv } from './lesson_requests.js';
 
 const core = TalovirRun({
   onProgress: (done, total) => postMessage({ type: 'progress', done, total }),
@@ -107,7 +107,7 @@ function finish(module, { results }) {
   return outcome(module, module._FinishRun(), results);
 }
 
-const requests = { run, start, trace, take, finish, lesson };
+const requests = { run, start, trace, take, finish, lesson, lessonCsv };
 
 // Messages are taken in order: each waits for the same loaded core. What fails here (the
 // core not loading, or giving up) goes to the page as the error of the run.
