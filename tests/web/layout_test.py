@@ -130,7 +130,7 @@ class PhoneTest(LayoutCase):
                 self.assertEqual(m['rendering'], 'pixelated', what + ': each pixel shown')
                 self.assertTargetsBigOrApart(m['targets'], what)
                 self.assertEqual(self.driver.execute_script(
-                    "return [...document.querySelectorAll('input')].map((e) => e.inputMode)"),
+                    "return [...document.querySelectorAll('#Form1 input')].map((e) => e.inputMode)"),
                     ['text'] * 9, 'a keyboard with letters, signs and "$"')
                 walk = []
                 for _ in range(10):
@@ -185,9 +185,9 @@ class NarrowTest(LayoutCase):
         m = self.measure()
         self.assertEqual(m['scrollWidth'], m['clientWidth'], 'no sideways scroll bar')
         self.assertGreater(m['scrollHeight'], m['clientHeight'], 'the column is taller')
-        # The window's controls, then the section of values below them.
+        # The window's controls, then the sections of values and figures below them.
         bottom = max([c['top'] + c['height'] for c in m['controls']] + [self.driver.execute_script(
-            "const r = document.getElementById('ValuesSection').getBoundingClientRect();"
+            "const r = document.getElementById('Explore').getBoundingClientRect();"
             "return r.bottom + scrollY")])
         self.assertLessEqual(m['scrollHeight'] - bottom, 16, 'nothing scrolls past the window')
         self.assertEqual(m['rendering'], 'pixelated', 'the plot at its own size')

@@ -87,11 +87,13 @@ class WindowTest(PageCase):
     def test_tab_goes_round_the_table_order_both_ways(self):
         order = self.tab_order()
         self.assertEqual(self.active_id(), order[0])
-        # After the window's stops, Share and the summary of the values below it (closed).
-        for expected in order[1:] + ['Share', 'ValuesSummary'] + order[:1]:
+        # After the window's stops, Share, the summary of the values below it (closed) and
+        # those of the figures below them.
+        figures = ['PhaseViewSummary', 'CobwebViewSummary', 'OrbitViewSummary', 'PrecisionViewSummary']
+        for expected in order[1:] + ['Share', 'ValuesSummary'] + figures + order[:1]:
             self.keys(Keys.TAB)
             self.assertEqual(self.active_id(), expected)
-        for expected in ['ValuesSummary', 'Share'] + list(reversed(order)):
+        for expected in figures[::-1] + ['ValuesSummary', 'Share'] + list(reversed(order)):
             self.chord(Keys.SHIFT, Keys.TAB)
             self.assertEqual(self.active_id(), expected)
 

@@ -215,8 +215,8 @@ class ValuesTest(ValuesChecks, PageCase):
         for _ in range(len(window) + 2):
             self.keys(Keys.TAB)
             walk.append(self.active_id())
-        self.assertEqual(walk, window[1:] + ['Share', 'ValuesSummary', 'EditA'],
-                         'closed: its summary, after Share')
+        self.assertEqual(walk, window[1:] + ['Share', 'ValuesSummary', 'PhaseViewSummary'],
+                         'closed: its summary, after Share, then the first figure\'s')
         self.chord(Keys.SHIFT, Keys.TAB)
         self.assertEqual(self.active_id(), 'ValuesSummary', 'Shift+Tab goes back to it')
         self.keys(Keys.ENTER)
@@ -225,7 +225,8 @@ class ValuesTest(ValuesChecks, PageCase):
         for _ in range(4):
             self.keys(Keys.TAB)
             walk.append(self.active_id())
-        self.assertEqual(walk, ['ValuesCopy', 'ValuesDownload', 'EditA', 'EditB'])
+        self.assertEqual(walk, ['ValuesCopy', 'ValuesDownload', 'PhaseViewSummary',
+                                'CobwebViewSummary'])
 
     def test_copy_puts_the_shown_table_on_the_clipboard(self):
         self.driver.execute_cdp_cmd('Browser.grantPermissions', {
