@@ -34,6 +34,7 @@ ORBITS = [
     ['2', 'a', '2.5', '4', '600', '500', '200'],
     ['3', 'c', '0', '0.5', '40', '300', '50'],
     ['1', 'a', '0.5', '12', '30', '10', '20'],  # faults for the larger a
+    ['2', 'b', '0.5', '2', '$11', '100', '30'],  # M in hexadecimal, as the core reads counts
 ]
 
 
@@ -206,8 +207,9 @@ class ExploreTest(ExploreChecks, PageCase):
         return self.driver.execute_script('''
           const c = document.getElementById(arguments[0] + 'Canvas');
           const d = c.dataset;
-          const px = Math.floor(+d.left + (arguments[1] - d.x0) / (d.x1 - d.x0) * d.width);
-          const py = Math.floor(+d.top + +d.height - (arguments[2] - d.y0) / (d.y1 - d.y0) * d.height);
+          const px = Math.floor(+d.left + (arguments[1] - d.x0) / (d.x1 - d.x0) * (d.width - 1));
+          const py = Math.floor(+d.top + (d.height - 1) -
+                                (arguments[2] - d.y0) / (d.y1 - d.y0) * (d.height - 1));
           return [...c.getContext('2d').getImageData(px, py, 1, 1).data];''', view, x, y)
 
     def test_the_phase_planes_start_and_last_point_are_marked(self):
@@ -259,7 +261,7 @@ class ExploreTest(ExploreChecks, PageCase):
             ActionChains(self.driver).send_keys(Keys.TAB).perform()
             walk.append(self.driver.execute_script('return document.activeElement.id'))
         self.assertEqual(walk, ['OrbitModel', 'OrbitParameter', 'OrbitFrom', 'OrbitTo', 'OrbitM',
-                                'OrbitT', 'OrbitK', 'OrbitBuild', 'OrbitViewCanvas'])
+                                'OrbitT', 'OrbitK', 'OrbitBuild', 'OrbitZoomIn'])
 
     def orbit_range(self):
         return self.driver.execute_script(
@@ -288,13 +290,24 @@ class ExploreTest(ExploreChecks, PageCase):
         rows = list(csv.reader(io.StringIO(self.saved_csv('OrbitView'), newline='')))
         self.assertEqual(float(rows[1][0]), float(low))
         # + halves the range about its middle; Home goes back to the range typed.
-        canvas.send_keys('+')
-        self.wait_until(lambda: self.orbit_range()[0] != low, 'the diagram zoomed in')
+        self.driver.execute_script("OrbitBuild.focus()")
+        self.redrawn(lambda: ActionChains(self.driver).send_keys('+').perform())
         zoomed_low, zoomed_high, _ = self.orbit_range()
         self.assertAlmostEqual(float(zoomed_high) - float(zoomed_low),
                                (float(high) - float(low)) / 2, delta=1e-9)
-        canvas.send_keys(Keys.HOME)
-        self.wait_until(lambda: self.orbit_range()[:2] == ['2.5', '4'], 'the whole range again')
+        self.redrawn(lambda: ActionChains(self.driver).send_keys(Keys.HOME).perform())
+        self.assertEqual(self.orbit_range()[:2], ['2.5', '4'], 'the whole range again')
+        # The buttons do the same.
+        self.redrawn(lambda: self.driver.execute_script("OrbitRight.click()"))
+        self.assertAlmostEqual(float(self.orbit_range()[0]), 2.875, delta=1e-9)
+        self.redrawn(lambda: self.driver.execute_script("OrbitWhole.click()"))
+        self.assertEqual(self.orbit_range()[:2], ['2.5', '4'], 'the whole range again')
+
+    def redrawn(self, act):
+        """Does act and waits until the orbit diagram is drawn anew."""
+        self.driver.execute_script("OrbitViewCaption.textContent = ''")
+        act()
+        self.wait_until(lambda: self.orbit_range()[2] != '', 'the diagram is drawn anew')
 
     def test_refused_input_is_said_beside_its_field_and_draws_nothing(self):
         self.set_window(CHOSEN[1])
