@@ -309,6 +309,26 @@ class ExploreTest(ExploreChecks, PageCase):
         act()
         self.wait_until(lambda: self.orbit_range()[2] != '', 'the diagram is drawn anew')
 
+    def test_a_long_diagram_shows_progress_and_a_new_request_ends_it(self):
+        # Over b at a = 4, chaotic throughout: no orbit ends early in a cycle.
+        self.set_window(['4', '1', '0', '0.9', '0.3', '0.4', '0.1', '0.2', '10'])
+        self.compute('OrbitView')
+        self.set_select('OrbitParameter', '1')
+        self.driver.execute_script(SET_FIELDS, {'OrbitFrom': '1', 'OrbitTo': '2', 'OrbitM': '4000',
+                                                'OrbitT': '200000', 'OrbitK': '10'})
+        self.driver.execute_script("OrbitViewCaption.textContent = ''; OrbitBuild.click()")
+        self.wait_until(lambda: self.attribute('OrbitViewProgress', 'hidden') is None,
+                        'its progress is shown after a second', 30)
+        self.assertEqual(self.figure_text('OrbitView')[0], '', 'still computing')
+        # The default diagram asked for meanwhile: the long one ends, the new one is drawn.
+        self.driver.execute_script(SET_FIELDS, {'OrbitM': '600', 'OrbitT': '500', 'OrbitK': '200'})
+        self.driver.execute_script("OrbitBuild.click()")
+        self.wait_until(lambda: '600 значений параметра' in self.figure_text('OrbitView')[0],
+                        'the new diagram is drawn', 20)
+        self.assertIsNotNone(self.attribute('OrbitViewProgress', 'hidden'), 'no progress left')
+        rows = list(csv.reader(io.StringIO(self.saved_csv('OrbitView'), newline='')))
+        self.assertEqual(len(rows), 1 + 600 * 200, 'the CSV is the new diagram\'s')
+
     def test_refused_input_is_said_beside_its_field_and_draws_nothing(self):
         self.set_window(CHOSEN[1])
         self.compute('OrbitView')
