@@ -212,7 +212,7 @@ class ExploreTest(ExploreChecks, PageCase):
                                 (arguments[2] - d.y0) / (d.y1 - d.y0) * (d.height - 1));
           return [...c.getContext('2d').getImageData(px, py, 1, 1).data];''', view, x, y)
 
-    def test_the_phase_planes_start_and_last_point_are_marked(self):
+    def test_the_marked_points_are_drawn_where_their_values_land(self):
         fields = CHOSEN[1]
         self.set_window(fields)
         self.compute('PhaseView')
@@ -222,6 +222,10 @@ class ExploreTest(ExploreChecks, PageCase):
                          [0, 128, 0, 255])
         self.assertEqual(self.pixel('PhaseView', float(last[1]), float(last[2])),
                          [192, 0, 0, 255])
+        # The cobweb's start, X1 on the diagonal.
+        self.compute('CobwebView')
+        x1 = float(fields[6])
+        self.assertEqual(self.pixel('CobwebView', x1, x1), [0, 128, 0, 255])
 
     def test_a_run_of_the_window_refreshes_the_open_figures(self):
         self.set_window(WORKED_EXAMPLE)
@@ -351,13 +355,11 @@ class ExploreTest(ExploreChecks, PageCase):
 
 
 class EngineExplore(ExploreChecks):
-    def setUp(self):
-        super().setUp()
-
-    test_orbit_diagrams_are_the_references = None
-
     def test_each_figures_csv_is_the_references(self):
         self.check_cases(CHOSEN[:4])
+
+    def test_orbit_diagrams_are_the_references(self):
+        self.check_orbits([CHOSEN[1]])
 
 
 class FirefoxExploreTest(EngineExplore, engines_test.EngineCases, unittest.TestCase):
