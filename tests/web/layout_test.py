@@ -131,7 +131,7 @@ class PhoneTest(LayoutCase):
                 self.assertEqual(m['rendering'], 'pixelated', what + ': each pixel shown')
                 self.assertTargetsBigOrApart(m['targets'], what)
                 self.assertEqual(self.driver.execute_script(
-                    "return [...document.querySelectorAll('input')].map((e) => e.inputMode)"),
+                    "return [...document.querySelectorAll('#Form1 input')].map((e) => e.inputMode)"),
                     ['text'] * len(FIELDS), 'a keyboard with letters, signs and "$"')
                 walk = []
                 for _ in range(10):
@@ -189,9 +189,10 @@ class NarrowTest(LayoutCase):
         m = self.measure()
         self.assertEqual(m['scrollWidth'], m['clientWidth'], 'no sideways scroll bar')
         self.assertGreater(m['scrollHeight'], m['clientHeight'], 'the column is taller')
-        # The window's controls, then the section of values and the licence's line below them.
+        # The window's controls, then the sections of values and figures and the licence's line
+        # below them.
         bottom = max([c['top'] + c['height'] for c in m['controls']] + self.driver.execute_script(
-            "return ['ValuesSection', 'About'].map((id) =>"
+            "return ['ValuesSection', 'Explore', 'About'].map((id) =>"
             " document.getElementById(id).getBoundingClientRect().bottom + scrollY)"))
         self.assertLessEqual(m['scrollHeight'] - bottom, 16, 'nothing scrolls past the window')
         self.assertEqual(m['rendering'], 'pixelated', 'the plot at its own size')

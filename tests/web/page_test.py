@@ -93,11 +93,14 @@ class WindowTest(PageCase):
         order = self.tab_order()
         self.assertEqual(self.active_id(), order[0])
         # After the window's stops, Share, the summary of the values below it (closed) and
-        # the licence's links.
-        for expected in order[1:] + ['Share', 'ValuesSummary', 'License', 'Notices'] + order[:1]:
+        # those of the figures below them, and the licence's links.
+        figures = ['PhaseViewSummary', 'CobwebViewSummary', 'OrbitViewSummary',
+                   'PrecisionViewSummary']
+        below = ['Share', 'ValuesSummary'] + figures + ['License', 'Notices']
+        for expected in order[1:] + below + order[:1]:
             self.keys(Keys.TAB)
             self.assertEqual(self.active_id(), expected)
-        for expected in ['Notices', 'License', 'ValuesSummary', 'Share'] + list(reversed(order)):
+        for expected in below[::-1] + list(reversed(order)):
             self.chord(Keys.SHIFT, Keys.TAB)
             self.assertEqual(self.active_id(), expected)
 

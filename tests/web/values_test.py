@@ -23,6 +23,8 @@ from page_harness import (CHOSEN_RUNS, FIELDS, RESULTS, SEPARATORS, WORKED_EXAMP
                        PageCase, Server, field_row, random_runs)
 from share_test import KEYS
 
+# The lesson figures' summaries, the Tab stops below the values while the figures are closed.
+FIGURES = ['PhaseViewSummary', 'CobwebViewSummary', 'OrbitViewSummary', 'PrecisionViewSummary']
 SHOWN_STEPS = 21  # the points from x = 0 to the plot's right edge, 25 pixels apart
 HEADINGS = ['Неграниченный рост', 'Ограниченный рост', 'Ограниченный рост с отловом',
             'Жертва-хищники', 'Жертва-хищники']
@@ -213,24 +215,26 @@ class ValuesTest(ValuesChecks, PageCase):
         self.open()
         window = FIELDS + ['Button1']
         walk = []
-        for _ in range(len(window) + 4):
+        for _ in range(len(window) + len(FIGURES) + 4):
             self.keys(Keys.TAB)
             walk.append(self.active_id())
-        self.assertEqual(walk, window[1:] + ['Share', 'ValuesSummary', 'License', 'Notices',
-                                             'EditA'], 'closed: its summary, after Share')
-        for _ in range(3):
+        self.assertEqual(walk, window[1:] + ['Share', 'ValuesSummary'] + FIGURES
+                         + ['License', 'Notices', 'EditA'],
+                         'closed: its summary after Share, then the figures\' and the licence')
+        for _ in range(len(FIGURES) + 3):
             self.chord(Keys.SHIFT, Keys.TAB)
         self.assertEqual(self.active_id(), 'ValuesSummary', 'Shift+Tab goes back to it')
         self.keys(Keys.ENTER)
         self.assertTrue(self.read_table()['open'], 'Enter opens it')
         walk = []
-        for _ in range(8):
+        for _ in range(len(FIGURES) + 8):
             self.keys(Keys.TAB)
             walk.append(self.active_id())
-        self.assertEqual(walk, ['ValuesCopy', 'ValuesDownload', 'ValuesWorkbook', 'ValuesScroll',
-                                'License', 'Notices', 'EditA', 'EditB'],
-                         'open: its buttons, the table that the keyboard scrolls, the licence')
-        for expected in ['EditA', 'Notices', 'License', 'ValuesScroll', 'ValuesWorkbook']:
+        self.assertEqual(walk, ['ValuesCopy', 'ValuesDownload', 'ValuesWorkbook', 'ValuesScroll']
+                         + FIGURES + ['License', 'Notices', 'EditA', 'EditB'],
+                         'open: its buttons, the table that the keyboard scrolls, the figures')
+        for expected in ['EditA', 'Notices', 'License'] + FIGURES[::-1] + ['ValuesScroll',
+                                                                           'ValuesWorkbook']:
             self.chord(Keys.SHIFT, Keys.TAB)
             self.assertEqual(self.active_id(), expected)
 

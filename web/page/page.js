@@ -9,6 +9,7 @@ import { preparePrint } from './print_case.js';
 import { copyText } from './core_text.js';
 import { createRunner } from './runner.js';
 import { createValuesTable } from './values_table.js';
+import { createExplore } from './explore.js';
 import {
   kAnswerCancel, kAnswerOk, kNoSeparator, kTabBackward, kTabForward, kTabStopIds,
 } from './shell_constants.js';
@@ -80,6 +81,10 @@ const valuesTable = createValuesTable({
   decimal: String.fromCodePoint(separators.decimal === kNoSeparator ? 0x2e : separators.decimal),
   linkFor: (texts) => caseLink(texts, location.href, numbers),
 });
+
+// The figures below the values, each computed in workers of its own from the fields.
+const explore = createExplore({ separators, fieldTexts, decimal: String.fromCodePoint(
+  separators.decimal === kNoSeparator ? 0x2e : separators.decimal) });
 
 // The run's workers; the run worker keeps the core's window, and so the picture and pen,
 // as long as the page lives. A worker that fails outside a run (its files do not load, the
@@ -323,6 +328,7 @@ function showOutcome({ picture, captions, values }) {
   }
   nameResults();
   if (values) valuesTable.show(values, fieldTexts());
+  explore.refresh();
 }
 
 // The click handler of the start button: the population run.
@@ -352,7 +358,7 @@ button.addEventListener('click', Button1Click);
 const aboutLinks = [...document.querySelectorAll('#About a')];
 function stopsBelowTheWindow() {
   return [shareButton, ...(shareLink.hidden ? [] : [shareLink]), ...valuesTable.tabStops(),
-          ...aboutLinks];
+          ...explore.tabStops(), ...aboutLinks];
 }
 
 // Tab and Shift+Tab go round the window's tab stops in the core's order, and through the

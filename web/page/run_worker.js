@@ -5,9 +5,11 @@
 // ('start', 'take', 'finish'), which workers of their own trace ('trace').
 import { withText } from './core_text.js';
 import TalovirRun from './talovir-run.js';
+import { lesson, lessonCsv } from './lesson_requests.js';
 
 const core = TalovirRun({
   onProgress: (done, total) => postMessage({ type: 'progress', done, total }),
+  onLessonProgress: (done, total) => postMessage({ type: 'lessonProgress', done, total }),
 }).catch(() => {
   throw new Error('The core of talovir could not be loaded');
 });
@@ -94,7 +96,7 @@ function finish(module) {
   return outcome(module, module._FinishRun());
 }
 
-const requests = { run, start, trace, take, finish };
+const requests = { run, start, trace, take, finish, lesson, lessonCsv };
 
 // Messages are taken in order: each waits for the same loaded core. What fails here (the
 // core not loading, or giving up) goes to the page as the error of the run.

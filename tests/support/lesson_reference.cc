@@ -1,0 +1,410 @@
+#include "tests/support/lesson_reference.h"
+
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+#include "numeric/exceptions.h"
+#include "numeric/extended/extended.h"
+#include "numeric/round.h"
+#include "tests/support/exact_float.h"
+#include "tests/support/fault_text.h"
+
+namespace {
+
+constexpr TFloatFormat kSingleFormat{24, -149, 128};
+
+std::string Bits(double v) {
+  char text[24];
+  std::snprintf(text, sizeof text, "#%016" PRIx64, __builtin_bit_cast(std::uint64_t, v));
+  return text;
+}
+std::string Bits(float v) {
+  char text[16];
+  std::snprintf(text, sizeof text, "$%08" PRIx32, __builtin_bit_cast(std::uint32_t, v));
+  return text;
+}
+
+std::string Quoted(const std::string& text) {
+  if (text.find_first_of(",\"") == std::string::npos) return text;
+  std::string q = "\"";
+  for (char c : text) {
+    if (c == '"') q += '"';
+    q += c;
+  }
+  return q + "\"";
+}
+
+struct TFault {
+  std::string Place;  // point, update or result; empty for none
+  std::int64_t Step = 0;
+  std::string Text;
+};
+
+// The reference run's checks of a value at step I of N: its point, or the result after N.
+std::optional<TFault> CheckValue(double v, std::int64_t I, std::int64_t N) {
+  try {
+    if (I <= N) {
+      Round(Extended{v} * 25);
+    } else {
+      ReferenceResult(v);
+    }
+  } catch (const Exception& e) {
+    return TFault{I <= N ? "point" : "result", I <= N ? I : N, FaultText(e)};
+  }
+  return std::nullopt;
+}
+
+std::optional<TFault> Update(int curve, const TReferenceStart& s, double& X, double& Y,
+                             std::int64_t I) {
+  try {
+    ReferenceStep(curve, s, X, Y);
+  } catch (const Exception& e) {
+    return TFault{"update", I, FaultText(e)};
+  }
+  return std::nullopt;
+}
+
+std::string FaultLine(const std::string& keys, const TFault& f) {
+  return "fault," + keys + "," + f.Place + "," + Quoted(f.Text) + "\r\n";
+}
+
+std::int64_t FaultRow(const TFault& f) {
+  return f.Place == "point" ? f.Step : f.Step + 1;
+}
+
+// A value of a plain run: exact, with the sign that a zero carries.
+struct TSigned {
+  TExactRational Q;
+  bool Negative = false;
+};
+
+// The exact model's rounding of an exact result to a format, nothing beyond its range; a
+// result that rounds to zero keeps its sign, an exact zero takes `zero_negative`.
+std::optional<TSigned> Rounded(const TExactRational& q, bool zero_negative,
+                               const TFloatFormat& format) {
+  const bool negative = q != 0 ? q < 0 : zero_negative;
+  const auto r = RoundToFormat(q, negative, format);
+  if (!r) return std::nullopt;
+  return TSigned{r->Value(), negative};
+}
+
+std::optional<TExactRational> Rounded(const TExactRational& q, const TFloatFormat& format) {
+  const auto r = Rounded(q, false, format);
+  if (!r) return std::nullopt;
+  return r->Q;
+}
+
+// An operand beyond the format (an infinity) makes any result infinite or a NaN: none.
+using TOperand = std::optional<TSigned>;
+
+TOperand Times(const TOperand& a, const TOperand& b, const TFloatFormat& format) {
+  if (!a || !b) return std::nullopt;
+  return Rounded(a->Q * b->Q, a->Negative != b->Negative, format);
+}
+
+// a - b: an exact zero is -0 only as -0 - (+0).
+TOperand Minus(const TOperand& a, const TOperand& b, const TFloatFormat& format) {
+  if (!a || !b) return std::nullopt;
+  return Rounded(a->Q - b->Q, a->Q == 0 && b->Q == 0 && a->Negative && !b->Negative, format);
+}
+
+// A plain run's values, each operation rounded to the format, until one is beyond it.
+std::vector<TSigned> PlainRun(int curve, const std::array<TOperand, 3>& k, TOperand x,
+                              std::int64_t n, const TFloatFormat& format) {
+  std::vector<TSigned> values;
+  const auto& [A, B, C] = k;
+  for (std::int64_t I = 1; I <= n && x; ++I) {
+    values.push_back(*x);
+    TOperand next;
+    if (curve == 1) {
+      next = Times(A, x, format);
+    } else {
+      const auto xb = Times(x, B, format);
+      const auto diff = xb ? Minus(A, *xb, format) : std::nullopt;
+      next = diff ? Times(*diff, x, format) : std::nullopt;
+      if (next && curve == 3) next = Minus(*next, C, format);
+    }
+    x = next;
+  }
+  return values;
+}
+
+TExactRational Exact(double v) {
+  return FromDouble(v).Value();
+}
+
+TSigned Signed(double v) {
+  return {Exact(v), std::signbit(v)};
+}
+
+double ToDoubleExact(const TSigned& v) {
+  return ToDouble(*RoundToFormat(v.Q, v.Negative, kDoubleFormat));
+}
+
+float ToFloatExact(const TSigned& v) {
+  // Exact in a float, and so in a double.
+  return static_cast<float>(ToDoubleExact(v));
+}
+
+bool PartsExactly(const TSigned& v, double e) {
+  const TExactRational d = abs(TExactRational(v.Q - Exact(e)));
+  return d * 100 > abs(Exact(e));
+}
+
+}  // namespace
+
+std::string ReferencePhaseCsv(const TReferenceStart& s) {
+  std::string csv = "step,X,Y\r\n";
+  const std::int64_t n = std::clamp<std::int64_t>(s.N, 0, 100000);
+  double X = s.X, Y = s.Y;
+  for (std::int64_t I = 1; I <= n; ++I) {
+    if (auto f = CheckValue(X, I, s.N)) {
+      return csv + std::to_string(I) + ",,\r\n" + FaultLine(std::to_string(I), *f);
+    }
+    if (auto f = CheckValue(Y, I, s.N)) {
+      return csv + std::to_string(I) + "," + Bits(X) + ",\r\n" + FaultLine(std::to_string(I), *f);
+    }
+    csv += std::to_string(I) + "," + Bits(X) + "," + Bits(Y) + "\r\n";
+    if (I == n) break;
+    if (auto f = Update(4, s, X, Y, I)) {
+      return csv + std::to_string(I + 1) + ",,\r\n" + FaultLine(std::to_string(I), *f);
+    }
+  }
+  return csv;
+}
+
+std::string ReferenceCobwebCsv(const TReferenceStart& s, int curve) {
+  const std::string model = std::to_string(curve);
+  std::string csv = "model,step,X\r\n";
+  const std::int64_t m = std::clamp<std::int64_t>(s.N, 0, 200);
+  double X = s.X, Y = s.Y;
+  for (std::int64_t I = 1; I <= m + 1; ++I) {
+    std::optional<TFault> f = CheckValue(X, I, s.N);
+    if (!f) {
+      csv += model + "," + std::to_string(I) + "," + Bits(X) + "\r\n";
+      if (I <= m) f = Update(curve, s, X, Y, I);
+    }
+    if (f) {
+      return csv + model + "," + std::to_string(FaultRow(*f)) + ",\r\n" +
+             FaultLine(model + "," + std::to_string(f->Step), *f);
+    }
+  }
+  return csv;
+}
+
+namespace {
+struct TPrecisionRuns {
+  std::int64_t N = 0;
+  std::vector<double> Exact;
+  std::optional<TFault> Fault;
+  std::vector<TSigned> Binary64, Binary32;
+};
+
+TPrecisionRuns PrecisionRuns(const TReferenceStart& s, int curve) {
+  TPrecisionRuns r;
+  r.N = std::clamp<std::int64_t>(s.N, 0, 100000);
+  double X = s.X, Y = s.Y;
+  for (std::int64_t I = 1; I <= r.N; ++I) {
+    if ((r.Fault = CheckValue(X, I, s.N))) break;
+    r.Exact.push_back(X);
+    if (I < r.N && (r.Fault = Update(curve, s, X, Y, I))) break;
+  }
+  r.Binary64 =
+      PlainRun(curve, {Signed(s.A), Signed(s.B), Signed(s.C)}, Signed(s.X), r.N, kDoubleFormat);
+  const auto single = [](double v) { return Rounded(Exact(v), std::signbit(v), kSingleFormat); };
+  r.Binary32 =
+      PlainRun(curve, {single(s.A), single(s.B), single(s.C)}, single(s.X), r.N, kSingleFormat);
+  return r;
+}
+
+std::int64_t Parting(const std::vector<TSigned>& values, const std::vector<double>& exact) {
+  for (std::size_t i = 0; i < exact.size(); ++i) {
+    if (i >= values.size() || PartsExactly(values[i], exact[i]))
+      return static_cast<std::int64_t>(i) + 1;
+  }
+  return 0;
+}
+}  // namespace
+
+std::string ReferencePrecisionCsv(const TReferenceStart& s, int curve) {
+  const TPrecisionRuns r = PrecisionRuns(s, curve);
+  const auto n = static_cast<std::size_t>(r.N);
+  std::string csv = "step,exact,binary64,binary32\r\n";
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i >= r.Exact.size() && i >= r.Binary64.size() && i >= r.Binary32.size()) break;
+    csv += std::to_string(i + 1) + "," + (i < r.Exact.size() ? Bits(r.Exact[i]) : "") + "," +
+           (i < r.Binary64.size() ? Bits(ToDoubleExact(r.Binary64[i])) : "") + "," +
+           (i < r.Binary32.size() ? Bits(ToFloatExact(r.Binary32[i])) : "") + "\r\n";
+  }
+  if (r.Fault) csv += FaultLine(std::to_string(r.Fault->Step), *r.Fault);
+  if (r.Binary64.size() < n)
+    csv += "fault," + std::to_string(r.Binary64.size() + 1) + ",binary64,not finite\r\n";
+  if (r.Binary32.size() < n)
+    csv += "fault," + std::to_string(r.Binary32.size() + 1) + ",binary32,not finite\r\n";
+  return csv;
+}
+
+std::pair<std::int64_t, std::int64_t> ReferencePartingSteps(const TReferenceStart& s, int curve) {
+  const TPrecisionRuns r = PrecisionRuns(s, curve);
+  return {Parting(r.Binary64, r.Exact), Parting(r.Binary32, r.Exact)};
+}
+
+std::string ReferenceOrbitCsv(const TReferenceStart& s, const TReferenceOrbit& o) {
+  std::string rows = "parameter,step,value\r\n", faults;
+  for (std::int32_t i = 0; i < o.M; ++i) {
+    double p = o.From;
+    if (o.M > 1 && i == o.M - 1) {
+      p = o.To;
+    } else if (i > 0) {
+      const TExactRational span = *Rounded(Exact(o.To) - Exact(o.From), kDoubleFormat);
+      const TExactRational t = *Rounded(TExactRational(i, o.M - 1), kDoubleFormat);
+      const TExactRational step = *Rounded(span * t, kDoubleFormat);
+      const TExactRational sum = *Rounded(Exact(o.From) + step, kDoubleFormat);
+      p = ToDoubleExact({sum, sum < 0});
+    }
+    TReferenceStart k = s;
+    (o.Parameter == 'a' ? k.A : o.Parameter == 'b' ? k.B : k.C) = p;
+    const std::string key = Bits(p);
+    const std::int64_t last = std::int64_t{o.T} + o.K;
+    double X = s.X, Y = s.Y;
+    for (std::int64_t I = 1; I <= last; ++I) {
+      std::optional<TFault> f = CheckValue(X, I, last);
+      if (!f) {
+        if (I > o.T) rows += key + "," + std::to_string(I) + "," + Bits(X) + "\r\n";
+        if (I < last) f = Update(o.Curve, k, X, Y, I);
+      }
+      if (f) {
+        rows += key + "," + std::to_string(FaultRow(*f)) + ",\r\n";
+        faults += FaultLine(key + "," + std::to_string(f->Step), *f);
+        break;
+      }
+    }
+  }
+  return rows + faults;
+}
+
+namespace {
+
+std::vector<std::string> Split(const std::string& line) {
+  std::vector<std::string> fields;
+  std::string field;
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+        field += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        field += c;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      fields.push_back(field);
+      field.clear();
+    } else {
+      field += c;
+    }
+  }
+  fields.push_back(field);
+  return fields;
+}
+
+std::vector<std::string> Lines(const std::string& text, std::string& problem) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = text.find("\r\n", at);
+    if (end == std::string::npos) {
+      problem = "a line does not end with CRLF";
+      break;
+    }
+    lines.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
+// The program's form of a number with these significant digits and power of ten.
+std::string Form(bool negative, const std::string& digits, long power) {
+  const std::string sign = negative ? "-" : "";
+  if (power >= 15 || power < -6) {
+    return sign + digits.substr(0, 1) + (digits.size() > 1 ? "." + digits.substr(1) : "") + "E" +
+           std::to_string(power);
+  }
+  if (power < 0)
+    return sign + "0." + std::string(static_cast<std::size_t>(-power - 1), '0') + digits;
+  const auto whole = static_cast<std::size_t>(power) + 1;
+  if (digits.size() <= whole) return sign + digits + std::string(whole - digits.size(), '0');
+  return sign + digits.substr(0, whole) + "." + digits.substr(whole);
+}
+
+// The expected text of a placeholder's value: the fewest significant digits whose correctly
+// rounded decimal reads back as the bits (the exact model reads it back).
+std::string Expected(const std::string& placeholder) {
+  const bool single = placeholder[0] == '$';
+  const std::uint64_t bits = std::strtoull(placeholder.c_str() + 1, nullptr, 16);
+  const double v =
+      single ? static_cast<double>(__builtin_bit_cast(float, static_cast<std::uint32_t>(bits)))
+             : __builtin_bit_cast(double, bits);
+  if (v == 0) return std::signbit(v) ? "-0" : "0";
+  const TFloatFormat& format = single ? kSingleFormat : kDoubleFormat;
+  const TExactRational exact = Exact(v);
+  for (int digits = 1; digits <= 17; ++digits) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*e", digits - 1, v);
+    // The decimal as an exact rational, rounded to the format by the exact model.
+    const char* e = std::strchr(text, 'e');
+    std::string mantissa;
+    for (const char* c = text; c < e; ++c) {
+      if (*c >= '0' && *c <= '9') mantissa += *c;
+    }
+    const long power = std::strtol(e + 1, nullptr, 10);
+    TExactRational q{TExactInteger(mantissa)};
+    const long scale = power - (static_cast<long>(mantissa.size()) - 1);
+    TExactInteger ten = 1;
+    for (long i = 0; i < std::labs(scale); ++i) ten *= 10;
+    if (scale >= 0) {
+      q *= ten;
+    } else {
+      q /= ten;
+    }
+    if (v < 0) q = -q;
+    const auto back = Rounded(q, format);
+    if (back && *back == exact) {
+      while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
+      return Form(v < 0, mantissa, power);
+    }
+  }
+  return "?";
+}
+
+}  // namespace
+
+std::string CompareLessonCsv(const std::string& program, const std::string& reference) {
+  std::string problem;
+  const auto got = Lines(program, problem);
+  if (!problem.empty()) return "the program's CSV: " + problem;
+  const auto want = Lines(reference, problem);
+  for (std::size_t l = 0; l < std::max(got.size(), want.size()); ++l) {
+    if (l >= got.size()) return "line " + std::to_string(l + 1) + " missing: " + want[l];
+    if (l >= want.size()) return "line " + std::to_string(l + 1) + " too many: " + got[l];
+    const auto g = Split(got[l]), w = Split(want[l]);
+    bool same = g.size() == w.size();
+    for (std::size_t f = 0; same && f < w.size(); ++f) {
+      const bool placeholder = !w[f].empty() && (w[f][0] == '#' || w[f][0] == '$');
+      same = g[f] == (placeholder ? Expected(w[f]) : w[f]);
+    }
+    if (!same)
+      return "line " + std::to_string(l + 1) + ": \"" + got[l] + "\", not \"" + want[l] + "\"";
+  }
+  return "";
+}
