@@ -97,7 +97,10 @@ class LegendChecks:
         self.assertEqual([form['left'], form['top'], form['width'], form['height']],
                          [0, 0, 803, 429], what + ': the window as it is')
         self.assertGreaterEqual(legend['legend']['top'], form['bottom'], what + ': below it')
-        self.assertLessEqual(legend['legend']['right'], legend['viewport'], what)
+        # No wider than the window: where the page scrolls down, a classic scroll bar leaves
+        # 803 - 15 pixels beside it, and the window itself reaches past them.
+        self.assertLessEqual(legend['legend']['right'],
+                             max(legend['viewport'], form['left'] + form['width']), what)
 
 
 class LegendTest(LegendChecks, LayoutCase):

@@ -81,7 +81,8 @@ class PrintTest(unittest.TestCase):
         last = [line.split() for line in text.splitlines() if line.split()[:1] == ['21']]
         self.assertTrue(last, f'{name}: the row of step 21\n{text}')
         self.assertEqual(len(last[-1]), 6, f'{name}: step 21 in every column')
-        result_row = next(line for line in text.splitlines() if 'Результат' in line)
+        result_row = next(line for line in text.splitlines()
+                          if line.strip().startswith('Результат'))
         for result in results:
             self.assertIn(result, result_row, f'{name}: the results row')
         self.assertIn('Поля: ' + '; '.join(

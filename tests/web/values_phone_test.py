@@ -110,7 +110,7 @@ class ValuesPhoneTest(TableBoxChecks, LayoutCase):
         self.run_worked_50()
         self.assertReachable('320 x 568')
         self.assertTrue(self.table_box()['wide'], 'five columns do not fit 320 pixels')
-        self.driver.execute_script("document.getElementById('ValuesDownload').focus()")
+        self.driver.execute_script("document.getElementById('ValuesWorkbook').focus()")
         self.keys(Keys.TAB)
         self.assertEqual(self.active_id(), 'ValuesScroll', 'Tab reaches the table')
         for _ in range(5):
@@ -121,7 +121,7 @@ class ValuesPhoneTest(TableBoxChecks, LayoutCase):
             self.assertAlmostEqual(step['left'], box['inner']['left'], delta=1,
                                    msg='the step column in view')
         self.keys(Keys.TAB)
-        self.assertEqual(self.active_id(), 'EditA', 'and on round to the window')
+        self.assertEqual(self.active_id(), 'PhaseViewSummary', 'and on to the figures below')
 
     def test_the_steps_and_the_header_stay_in_view(self):
         self.phone()
