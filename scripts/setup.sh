@@ -110,3 +110,9 @@ talovir_build_web() {
     -DTALOVIR_WEB_PACKAGE_DIR="$ROOT/build/package"
   cmake --build "$dir" --parallel ${TALOVIR_JOBS:-} "$@"
 }
+
+# The core without the window, Release, natively: the longest run (scripts/test) and the
+# page tests' reference (scripts/web-test) build in this one tree, configured alike, so
+# that what they share compiles once. The tree, then its options.
+TALOVIR_CORE_RELEASE_TREE=("$ROOT/build/core-release" -DCMAKE_BUILD_TYPE=Release
+  -DTALOVIR_BUILD_GUI=OFF)
