@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "model/job_groups.h"
 #include "model/trace_assembly.h"
@@ -43,13 +44,15 @@ unsigned UsableCores() {
   return std::thread::hardware_concurrency();
 }
 
-// What the other thread has done, for the caller to tell once its own jobs are done.
+// What the other thread has done, for the caller to tell once its own jobs are done. Every
+// report is kept until it is told, so that the caller tells each piece the worker ends
+// beyond its own, however late it wakes, never only the latest of those that came meanwhile.
 class TWorkerProgress {
  public:
   void Tell(std::int64_t done) {
     {
       const std::lock_guard lock(mutex_);
-      done_ = done;
+      reports_.push_back(done);
     }
     changed_.notify_one();
   }
@@ -60,15 +63,22 @@ class TWorkerProgress {
     }
     changed_.notify_one();
   }
-  // Waits for the worker, telling the request's Progress each advance beyond `told`.
+  // Waits for the worker, telling the request's Progress each report beyond `told`, in the
+  // order they came, those made before its end included.
   void Wait(const TTraceRequest& request, std::int64_t told) {
     std::unique_lock lock(mutex_);
     for (;;) {
-      changed_.wait(lock, [&] { return finished_ || done_ > told; });
-      if (finished_) return;
-      told = done_;
+      changed_.wait(lock, [&] { return finished_ || !reports_.empty(); });
+      std::vector<std::int64_t> reports;
+      reports.swap(reports_);
+      const bool finished = finished_;
       lock.unlock();
-      if (request.Progress) request.Progress(told);
+      for (const std::int64_t done : reports) {
+        if (done <= told) continue;
+        told = done;
+        if (request.Progress) request.Progress(told);
+      }
+      if (finished) return;
       lock.lock();
     }
   }
@@ -76,7 +86,7 @@ class TWorkerProgress {
  private:
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::int64_t done_ = 0;
+  std::vector<std::int64_t> reports_;
   bool finished_ = false;
 };
 

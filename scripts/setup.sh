@@ -129,3 +129,9 @@ talovir_with_debian_flags() {
   done
   CXXFLAGS="${flags[CPPFLAGS]} ${flags[CXXFLAGS]}" LDFLAGS="${flags[LDFLAGS]}" "$@"
 }
+
+# The core without the window, Release, natively: the longest run (scripts/test) and the
+# page tests' reference (scripts/web-test) build in this one tree, configured alike, so
+# that what they share compiles once. The tree, then its options.
+TALOVIR_CORE_RELEASE_TREE=("$ROOT/build/core-release" -DCMAKE_BUILD_TYPE=Release
+  -DTALOVIR_BUILD_GUI=OFF)

@@ -63,7 +63,8 @@ TEST_F(ProgressTest, ALongRunTellsTheEndOfEachPieceOfTheHotLoop) {
 
 // The predators overflow in the first step, so that prey-predator, the last job group, ends
 // at once; models 1 to 3 run on, on a thread of their own where the run takes two, and
-// their pieces are told all the same, from the calling thread, as it waits for them.
+// each of their pieces is told all the same, from the calling thread, as it waits for
+// them: however late it wakes, none is merged into a later one.
 TEST_F(ProgressTest, ALongGroupIsToldWhileTheLastHasEnded) {
   const std::int32_t n = 3 * kProgressSteps + 12345;
   TProgressWindow window;
@@ -77,11 +78,15 @@ TEST_F(ProgressTest, ALongGroupIsToldWhileTheLastHasEnded) {
                             .Y1 = "1e308",
                             .N = std::to_string(n)};
   EXPECT_THROW(PopulationRun(window), EOverflow);
-  ASSERT_GE(window.Told.size(), 3u);
-  for (std::size_t i = 1; i < 3; ++i) {
-    EXPECT_EQ(window.Told[i].first - window.Told[i - 1].first, kProgressSteps) << i;
+  ASSERT_EQ(window.Told.size(), 4u);
+  for (std::size_t i = 0; i < window.Told.size(); ++i) {
+    EXPECT_EQ(window.Told[i].second, n);
+    if (i > 0 && i < 3) {
+      EXPECT_EQ(window.Told[i].first - window.Told[i - 1].first, kProgressSteps) << i;
+    }
   }
   EXPECT_LT(window.Told[0].first, kProgressSteps + 100);
+  EXPECT_EQ(window.Told.back().first, n - 1);
 }
 
 TEST_F(ProgressTest, ARunWithinTheDrawnStepsTellsNothing) {

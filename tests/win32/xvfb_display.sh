@@ -41,6 +41,8 @@ case "$action" in
       exit 1
     fi
     echo ":$number" >"$display_file"
+    # The session's server kept until stop, begun on the display (keep_wine_server.sh).
+    DISPLAY=":$number" "$(dirname "$0")/keep_wine_server.sh"
     # With no window manager on the display, wine waits two seconds for one each time it
     # hides a managed window. The in-process test programs' windows are left unmanaged;
     # the real program (the smoke test) stays as a desktop has it.
@@ -54,7 +56,7 @@ case "$action" in
     fi
     ;;
   stop)
-    # The wine server lingers after the last program; end ours with the display.
+    # The server kept since start ends with the display.
     /usr/lib/wine/wineserver -k 2>/dev/null || true
     stop
     ;;

@@ -72,13 +72,30 @@ for number in 81 82 83 84 85 86 87 88 89; do
 done
 [ -n "$xvfb" ] || fail "no free X display among :81 to :89"
 
-# Runs a wine program and waits until every process it started has ended; its exit code is
-# the program's.
+# No program meets a server that may end (tests/win32/keep_wine_server.sh): wine_wait's
+# starts with none and waits for its end, and every other runs against one kept until the
+# next wine_wait ends it.
+
+# Runs a wine program and waits until every process it started has ended (wineserver -w
+# waits for the server, which ends after its last program); its exit code is the program's.
 wine_wait() {
   local status=0
+  "$wineserver" -k 2>/dev/null || true
+  "$wineserver" -w
   "$wine" "$@" || status=$?
   "$wineserver" -w
   return "$status"
+}
+
+# Starts the kept server where there is none.
+keep_server() {
+  "$here/../win32/keep_wine_server.sh" || fail "no wine server kept"
+}
+
+# Runs a wine program against the kept server.
+wine_kept() {
+  keep_server
+  "$wine" "$@"
 }
 
 # A listing of the prefix: every file and folder below C:\, and the software registry of the
@@ -88,7 +105,7 @@ snapshot() {
   (cd "$WINEPREFIX/drive_c" && find . -path './users/*/Temp/*' -prune -o -print | sort)
   local hive
   for hive in 'HKLM\Software' 'HKCU\Software'; do
-    "$wine" reg export "$hive" 'C:\snapshot.reg' /y >/dev/null || fail "reg export $hive failed"
+    wine_kept reg export "$hive" 'C:\snapshot.reg' /y >/dev/null || fail "reg export $hive failed"
     iconv -f UTF-16 -t UTF-8 "$WINEPREFIX/drive_c/snapshot.reg" | tr -d '\r'
     rm "$WINEPREFIX/drive_c/snapshot.reg"
   done
@@ -98,6 +115,7 @@ snapshot() {
 # end with exit code 0, having shown its icon.
 run_and_close() {
   local program="$1" pid icons status=0
+  keep_server
   "$wine" "$program" &
   pid=$!
   icons="$("$close_window" "Таловир" 60)" || fail "$program showed no window"
@@ -111,7 +129,7 @@ run_and_close() {
 # The value of one entry of a registry key as `reg query` prints it.
 registry_value() {
   local listing
-  listing="$("$wine" reg query "$1" /v "$2")" || fail "reg query $1 /v $2 exited with $?"
+  listing="$(wine_kept reg query "$1" /v "$2")" || fail "reg query $1 /v $2 exited with $?"
   tr -d '\r' <<<"$listing" | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"
 }
 
@@ -223,7 +241,7 @@ first_icon="$(x86_64-w64-mingw32-objdump -p "$program_files_unix/$name.exe" |
 
 # Apps & features: name, version, publisher, icon, size (KiB of the installed files), and
 # how to uninstall.
-entry="$("$wine" reg query "$uninstall_key")" || fail "no Apps & features entry $uninstall_key"
+entry="$(wine_kept reg query "$uninstall_key")" || fail "no Apps & features entry $uninstall_key"
 tr -d '\r' <<<"$entry"
 check_value() {
   local actual
