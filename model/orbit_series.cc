@@ -5,6 +5,7 @@
 #include "model/job_table.h"
 #include "model/loop_arithmetic.h"
 #include "model/model_table.h"
+#include "model/model_variables.h"
 #include "model/series_text.h"
 #include "model/step_kernel.h"
 #include "numeric/fp_environment.h"
@@ -15,10 +16,6 @@ constexpr std::size_t JobOf(TRecurrence model) {
   std::size_t j = 0;
   while (j + 1 < kJobs && RecurrenceOfJob(j) != model) ++j;
   return j;
-}
-
-bool SameBits(const TPopulation& a, const TPopulation& b) {
-  return step_kernel::SameBits(a.X, b.X) && step_kernel::SameBits(a.Y, b.Y);
 }
 
 // One parameter's orbit. The transient runs in the window's hot loop (RunKernelFor), which
@@ -72,14 +69,10 @@ class TOrbitTracer {
   // the drawn values follow the cycle; otherwise the schedule advances as the hot loop's.
   bool Repeated(TOrbit& orbit, std::int64_t I) {
     if (SameBits(s_.State[job_], s_.Saved[job_])) {
-      FollowCycle(orbit, I, s_.Distance + 1);
+      FollowCycle(orbit, I, s_.Period());
       return true;
     }
-    if (++s_.Distance == s_.Power) {
-      s_.Saved = s_.State;
-      s_.Power *= 2;
-      s_.Distance = 0;
-    }
+    if (s_.ScheduleStep()) s_.Saved = s_.State;
     return false;
   }
 
