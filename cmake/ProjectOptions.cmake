@@ -5,6 +5,11 @@ add_library(talovir_options INTERFACE)
 target_compile_options(talovir_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion -Werror
   -ffp-contract=off -fno-fast-math)
+# GCC 12 at -O3 takes std::string's operator+ for an overlapping copy of 2^63 bytes
+# (-Wrestrict) where nothing overlaps: a known false alarm of that compiler, off where it errs.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(talovir_options INTERFACE -Wno-restrict)
+endif()
 
 # One Extended for the whole program: every target sees the same choice.
 if(TALOVIR_SOFT_EXTENDED)
