@@ -32,8 +32,8 @@ declare -A TALOVIR_NEEDS=(
   # the notices of talovir.exe and of the setup. Their tests run under wine.
   [tree:windows]="g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 notices:windows notices:setup"
   [tree:windows-tests]="tree:windows wine64"
-  # The page (emscripten, which brings node), with its notices.
-  [tree:web]="emscripten notices:page"
+  # The page (emscripten; its configure finds node), with its notices.
+  [tree:web]="emscripten nodejs notices:page"
   # The core alone in WebAssembly, its tests under node.
   [tree:wasm]="emscripten nodejs"
   # 64-bit ARM Linux: the cross compiler and qemu-user, and through Debian multiarch the
@@ -41,6 +41,8 @@ declare -A TALOVIR_NEEDS=(
   [tree:arm64]="g++-aarch64-linux-gnu qemu-user qt6-base-dev:arm64 qt6-qpa-plugins:arm64 libgl-dev:arm64 libx11-dev:arm64"
   [tree:fuzz]="clang libclang-rt-14-dev"
 
+  # The native trees need TALOVIR_PACKAGES alone; the other stages of scripts/test are
+  # scripts that install their own rows.
   [script:test]=""
   [script:run]=""
   [script:package]=""
