@@ -8,8 +8,14 @@ set(TALOVIR_NOTICES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/third_party_notices.py)
 
 function(talovir_third_party_notices artifact output)
   cmake_parse_arguments(ARG "CRLF" "LICENCE" "" ${ARGN})
+  # A missing file fails the configure with the generator's own words: the file and the
+  # Debian package that brings it.
   execute_process(COMMAND ${Python3_EXECUTABLE} ${TALOVIR_NOTICES_SCRIPT} --sources ${artifact}
-    OUTPUT_VARIABLE sources OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    OUTPUT_VARIABLE sources OUTPUT_STRIP_TRAILING_WHITESPACE
+    ERROR_VARIABLE error ERROR_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "The third-party notices of the ${artifact} cannot be made:\n${error}")
+  endif()
   string(REPLACE "\n" ";" sources "${sources}")
   set(options "")
   if(ARG_CRLF)

@@ -5,6 +5,12 @@ toolchain install, so that the notices follow whatever toolchain built the artif
 
   third_party_notices.py [--crlf] [--licence FILE] ARTIFACT OUTPUT   writes the notices
   third_party_notices.py --sources ARTIFACT       lists the files they are made from
+  third_party_notices.py --packages ARTIFACT      lists each Debian package and its file
+
+A part that reads /usr/share/doc/PACKAGE/copyright names PACKAGE, the Debian package that
+ships the file (its doc folder there, be it a link to a dependency's): that pair is the
+table the scripts install from (scripts/setup.sh, notices:ARTIFACT), so a new part brings
+its install along. A file that is not there fails with the package to install.
 
 A part that names a file, a paragraph or a section that is not there fails the build: a
 changed toolchain package is then looked at, never shipped with notices that no longer fit.
@@ -18,6 +24,7 @@ import sys
 
 DOC = "/usr/share/doc"
 COMMON_LICENSES = "/usr/share/common-licenses"
+COMMON_LICENSES_PACKAGE = "base-files"
 
 
 class Dep5:
@@ -40,7 +47,8 @@ class Dep5:
                    for p in self.include)
 
     def text(self):
-        paragraphs = [p for p in re.split(r"\n[ \t]*\n", read(self.path)) if p.strip()]
+        paragraphs = [p for p in re.split(r"\n[ \t]*\n", read(self.path, self.package))
+                      if p.strip()]
         if not paragraphs[0].startswith("Format:"):
             fail(f"{self.path} is not a machine-readable copyright file")
         licences = {}
@@ -78,7 +86,7 @@ class Sections:
         self.sections = sections
 
     def text(self):
-        lines = read(self.path).splitlines()
+        lines = read(self.path, self.package).splitlines()
         parts = []
         for first, after in self.sections:
             start = next((i for i, l in enumerate(lines) if l.startswith(first)), None)
@@ -160,12 +168,14 @@ def fail(message):
     sys.exit(f"third_party_notices.py: {message}")
 
 
-def read(path):
+def read(path, package=None):
     try:
         with open(path, encoding="utf-8") as f:
             return f.read()
     except OSError as error:
-        fail(f"cannot read {path}: {error.strerror}")
+        hint = (f"; it comes with the Debian package {package}: apt-get install {package}"
+                if package and not os.path.exists(path) else "")
+        fail(f"cannot read {path}: {error.strerror}{hint}")
 
 
 def parse_fields(paragraph):
@@ -189,7 +199,7 @@ def referenced_licences(texts):
                                text):
             path = os.path.realpath(f"{COMMON_LICENSES}/{name}")
             seen.setdefault(path, name)
-    return [(os.path.basename(path), read(path)) for path in seen]
+    return [(os.path.basename(path), read(path, COMMON_LICENSES_PACKAGE)) for path in seen]
 
 
 def source_package(package):
@@ -237,11 +247,18 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--sources", action="store_true",
                         help="list the files the notices are made from")
+    parser.add_argument("--packages", action="store_true",
+                        help="list the Debian package of each file, without reading them")
     parser.add_argument("--crlf", action="store_true", help="end lines as Windows does")
     parser.add_argument("--licence", help="a licence to put before the notices")
     parser.add_argument("artifact", choices=ARTIFACTS)
     parser.add_argument("output", nargs="?")
     args = parser.parse_args()
+    if args.packages:
+        for _, part in ARTIFACTS[args.artifact]["parts"]:
+            print(part.package, part.path)
+        print(COMMON_LICENSES_PACKAGE, COMMON_LICENSES)
+        return
     if args.sources:
         parts = [part for _, part in ARTIFACTS[args.artifact]["parts"]]
         references = referenced_licences(part.text() for part in parts)

@@ -18,27 +18,64 @@ TALOVIR_PACKAGES=(
   desktop-file-utils appstream file dpkg-dev lintian python3
 )
 
-# The page: Debian's emscripten for the core in WebAssembly (it brings node), and for its
-# tests the three engines: Chromium with its WebDriver and selenium, Firefox ESR (driven by
-# npm's puppeteer-core, hence npm) and WebKitGTK's WebDriver with its MiniBrowser (under Xvfb);
-# the spreadsheets that read the page's workbook (LibreOffice Calc, Gnumeric) under locales
-# made from the sources in Debian's locales, and poppler's tools that read its print.
-TALOVIR_WEB_PACKAGES=(emscripten)
-TALOVIR_WEB_TEST_PACKAGES=(emscripten chromium chromium-driver python3-selenium
-  firefox-esr webkit2gtk-driver xvfb libreoffice-calc-nogui gnumeric locales poppler-utils)
+# What each tree and each script needs from Debian's archive beyond TALOVIR_PACKAGES, which
+# every script installs. A word is a Debian package, another row of the table (tree:NAME,
+# script:NAME), or notices:ARTIFACT: the packages whose copyright files the third-party
+# notices of that artifact are made of, as the notices generator's own table names them
+# (cmake/third_party_notices.py --packages), so that a new notice source brings its install
+# along. A tree's row holds what its configure, build and tests read; a script's row the trees
+# it builds and what it runs itself. Each script installs its own row (talovir_install
+# script:NAME); tests/setup/install_table_test.sh holds the table to the scripts and the
+# notices.
+declare -A TALOVIR_NEEDS=(
+  # The Windows trees (mingw-w64): the cross compiler and its objdump; configuring one makes
+  # the notices of talovir.exe and of the setup. Their tests run under wine.
+  [tree:windows]="g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 notices:windows notices:setup"
+  [tree:windows-tests]="tree:windows wine64"
+  # The page (emscripten; its configure finds node), with its notices.
+  [tree:web]="emscripten nodejs notices:page"
+  # The core alone in WebAssembly, its tests under node.
+  [tree:wasm]="emscripten nodejs"
+  # 64-bit ARM Linux: the cross compiler and qemu-user, and through Debian multiarch the
+  # arm64 Qt with its X11 platform plugin and Xlib (the smoke test's window closer).
+  [tree:arm64]="g++-aarch64-linux-gnu qemu-user qt6-base-dev:arm64 qt6-qpa-plugins:arm64 libgl-dev:arm64 libx11-dev:arm64"
+  [tree:fuzz]="clang libclang-rt-14-dev"
+
+  # The native trees need TALOVIR_PACKAGES alone; the other stages of scripts/test are
+  # scripts that install their own rows.
+  [script:test]=""
+  [script:run]=""
+  [script:package]=""
+  [script:format-check]="clang-format-14"
+  [script:fuzz]="tree:fuzz"
+  [script:bench]="tree:wasm"
+  # The page's tests in three engines: Chromium with its WebDriver and selenium, Firefox ESR
+  # (driven by npm's puppeteer-core, hence npm below) and WebKitGTK's WebDriver with its
+  # MiniBrowser (under Xvfb); the spreadsheets that read the page's workbook (LibreOffice
+  # Calc, Gnumeric) under locales made from the sources in Debian's locales, and poppler's
+  # tools that read its print.
+  [script:web-test]="tree:web chromium chromium-driver python3-selenium firefox-esr webkit2gtk-driver xvfb libreoffice-calc-nogui gnumeric locales poppler-utils"
+  [script:bench-web]="tree:web chromium chromium-driver python3-selenium"
+  [script:package-web]="tree:web"
+  [script:run-web]="tree:web"
+  [script:windows-test]="tree:windows-tests"
+  # CPack's NSIS generator makes the setup; the zip's list is shown with unzip.
+  [script:package-windows]="tree:windows nsis unzip"
+  [script:windows-package-test]="script:package-windows wine64 xvfb xauth libx11-dev unzip binutils"
+  [script:aarch64-test]="tree:arm64"
+  [script:arm64-test]="tree:arm64"
+  [script:package-arm64]="tree:arm64"
+  # The install test in an arm64 root: debootstrap, and the static emulator for its second
+  # stage, unpacked apart since qemu-user-static conflicts with qemu-user-binfmt.
+  [script:arm64-install-test]="script:package-arm64 debootstrap"
+  [script:wasm-test]="tree:wasm"
+  # Every artifact, and the release's own test (unzip, lintian).
+  [script:release]="tree:arm64 tree:windows nsis tree:web unzip"
+)
 # npm is Debian's own package, unless the installed nodejs brings it (as NodeSource's does,
 # which conflicts with Debian's npm).
-command -v npm >/dev/null || TALOVIR_WEB_TEST_PACKAGES+=(npm)
+command -v npm >/dev/null || TALOVIR_NEEDS[script:web-test]+=" npm"
 
-# 64-bit ARM Linux: the cross compiler and qemu-user, and through Debian multiarch the arm64
-# Qt with its X11 platform plugin and Xlib (the smoke test's window closer); the tools of the
-# install test in an arm64 root (debootstrap, and the static emulator for its second stage,
-# unpacked apart since qemu-user-static conflicts with qemu-user-binfmt).
-TALOVIR_ARM64_PACKAGES=(
-  g++-aarch64-linux-gnu qemu-user
-  qt6-base-dev:arm64 qt6-qpa-plugins:arm64 libgl-dev:arm64 libx11-dev:arm64
-)
-TALOVIR_ARM64_INSTALL_TEST_PACKAGES=(debootstrap)
 # The whole program and its tests for arm64 (scripts/arm64-test), in build/arm64.
 TALOVIR_ARM64_TREE_OPTIONS=(-DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/aarch64-linux-gnu.cmake"
   -DCMAKE_BUILD_TYPE=Release -DTALOVIR_GTEST_SOURCE_DIR=/usr/src/googletest)
@@ -55,10 +92,51 @@ talovir_add_architecture() {
   dpkg --add-architecture "$1"
 }
 
-# Installs the missing packages: with apt-get as root, otherwise names the one command to run.
+# The Debian packages of table words (talovir_install's arguments), without notices:ARTIFACT:
+# those go to talovir_notice_artifacts.
+talovir_expand() {
+  local word
+  for word in "$@"; do
+    case "$word" in
+      tree:* | script:*)
+        if [ -z "${TALOVIR_NEEDS[$word]+set}" ]; then
+          echo "scripts/setup.sh: TALOVIR_NEEDS has no row $word" >&2
+          exit 1
+        fi
+        talovir_expand ${TALOVIR_NEEDS[$word]}
+        ;;
+      notices:*) talovir_notice_artifacts+=("${word#notices:}") ;;
+      *) talovir_packages+=("$word") ;;
+    esac
+  done
+}
+
+# Prints the Debian packages of table words, TALOVIR_PACKAGES first, each once. The notices'
+# packages come from their generator, which needs python3 (installed first where missing).
+talovir_packages_for() {
+  local talovir_packages=("${TALOVIR_PACKAGES[@]}") talovir_notice_artifacts=() artifact
+  talovir_expand "$@"
+  if [ ${#talovir_notice_artifacts[@]} -gt 0 ]; then
+    [ -x /usr/bin/python3 ] || talovir_install_packages python3 >&2
+    for artifact in "${talovir_notice_artifacts[@]}"; do
+      talovir_packages+=($(/usr/bin/python3 "$ROOT/cmake/third_party_notices.py" --packages \
+        "$artifact" | cut -d' ' -f1)) || exit 1
+    done
+  fi
+  printf '%s\n' "${talovir_packages[@]}" | awk '!seen[$0]++'
+}
+
+# Installs what the table's words need, TALOVIR_PACKAGES always: talovir_install script:NAME.
 talovir_install() {
-  local missing=() extra=("$@") package
-  for package in "${TALOVIR_PACKAGES[@]}" "${extra[@]}"; do
+  local packages
+  packages="$(talovir_packages_for "$@")"
+  talovir_install_packages $packages
+}
+
+# Installs the missing packages: with apt-get as root, otherwise names the one command to run.
+talovir_install_packages() {
+  local missing=() package
+  for package in "$@"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
       missing+=("$package")
   done
