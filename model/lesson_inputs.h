@@ -6,10 +6,10 @@
 #include "model/recurrence.h"
 #include "model/run_window.h"
 
-// The window's inputs as the lesson series take them: the coefficients, the start (X1,
-// Y1) and N, read from the fields as a run reads them, in the same order, each value
-// stored as it is converted; the first field that does not convert raises its
-// EConvertError.
+// The window's inputs as a run reads them (the run's own reading starts here, and the
+// lesson series take them so): the coefficients, the start (X1, Y1) and N, in the run's
+// order, each value stored as it is converted; the first field that does not convert
+// raises its EConvertError.
 struct TLessonInputs {
   TCoefficients K;
   TPopulation Start;

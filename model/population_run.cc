@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "model/job_groups.h"
+#include "model/lesson_inputs.h"
 #include "model/run_steps.h"
 #include "model/run_traces.h"
 #include "numeric/fp_environment.h"
 #include "numeric/store_double.h"
-#include "numeric/text/str_to_int.h"
 #include "numeric/text/text_to_float.h"
 
 namespace {
@@ -39,17 +39,12 @@ double ReadFloat(const TRunWindow& window, TField field) {
 }
 
 TRunInputs ReadInputs(const TRunWindow& window) {
-  // Each value is stored as soon as it is converted, g before f.
+  // Each value is stored as soon as it is converted, g before f (ReadLessonInputs).
+  const TLessonInputs read = ReadLessonInputs(window);
   TRunInputs in;
-  in.K.A = ReadFloat(window, TField::EditA);
-  in.K.B = ReadFloat(window, TField::EditB);
-  in.K.C = ReadFloat(window, TField::EditC);
-  in.K.D = ReadFloat(window, TField::EditD);
-  in.K.G = ReadFloat(window, TField::EditG);
-  in.K.F = ReadFloat(window, TField::EditF);
-  const double X = ReadFloat(window, TField::EditX);
-  const double Y = ReadFloat(window, TField::EditY);
-  in.N = StrToInt(window.FieldText(TField::EditN));
+  in.K = read.K;
+  in.N = read.N;
+  const auto [X, Y] = read.Start;
   // The first curve starts from the values read above; every later one reads X1 from its
   // field again, and the prey-predator curves Y1 too. The texts are those that converted
   // above, so they convert to the same values and raise nothing.
