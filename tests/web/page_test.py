@@ -72,10 +72,14 @@ class WindowTest(PageCase):
             "return [...document.querySelectorAll('[tabindex]:not([tabindex=\"-1\"])')]"
             ".map((e) => [e.id, e.getAttribute('tabindex')])"), [['ValuesScroll', '0']],
             'no positive tab index anywhere')
+        # Nothing sideways; downwards only as far as the sections below the window reach (the
+        # values, the figures, the licence's line).
         scroll = self.driver.execute_script(
             'const e = document.documentElement;'
-            'return [e.scrollWidth - e.clientWidth, e.scrollHeight - e.clientHeight];')
-        self.assertEqual(scroll, [0, 0], 'no scroll bar where nothing overflows')
+            "const below = document.getElementById('About').getBoundingClientRect().bottom + scrollY;"
+            'return [e.scrollWidth - e.clientWidth, e.scrollHeight - Math.max(e.clientHeight, below)];')
+        self.assertEqual(scroll[0], 0, 'no sideways scroll bar')
+        self.assertLessEqual(scroll[1], 16, 'nothing scrolls past the page\'s last line')
         canvas = self.element('Image1')
         self.assertEqual((canvas.get_property('width'), canvas.get_property('height')),
                          (PLOT_WIDTH, PLOT_HEIGHT))
