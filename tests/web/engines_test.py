@@ -88,7 +88,9 @@ class Xvfb:
 class WebKitDriver:
     """WebKitGTK's MiniBrowser through selenium, under the C locale."""
 
-    KEYS = {'Enter': '\ue007', 'Escape': '\ue00c', 'Alt': '\ue00a'}
+    KEYS = {'Enter': '\ue007', 'Escape': '\ue00c', 'Alt': '\ue00a', 'Tab': '\ue004',
+            'Space': ' ', 'Home': '\ue011', 'ArrowLeft': '\ue012', 'ArrowRight': '\ue014',
+            'ArrowDown': '\ue015', '+': '+', '-': '-'}
 
     def __init__(self, language):
         assert language == 'C', 'WebKitGTK takes its language from the locale'

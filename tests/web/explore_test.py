@@ -2,8 +2,10 @@
 (talovir_web_lesson_reference, the series transcribed step by step) for chosen and random
 cases, faults included; the marked points' pixels, the audit with each figure open, the
 keyboard path, the orbit diagram's zoom by a dragged rectangle and by keys, and refused
-input beside its field; in Chromium, and the CSV files in Firefox and WebKit too."""
+input beside its field; in Chromium, and the CSV files, the keyboard path and the zoom by keys
+and buttons in Firefox and WebKit too."""
 
+import base64
 import csv
 import io
 import pathlib
@@ -101,7 +103,7 @@ def compare(page, reference):
     return None
 
 
-SAVE_CSV = '''
+HOOK_CSV = '''
 window.savedCsv = null;
 if (!window.csvHooked) {
   const make = URL.createObjectURL;
@@ -109,8 +111,16 @@ if (!window.csvHooked) {
                                     return make(blob); };
   window.csvHooked = true;
 }
-document.getElementById(arguments[0] + 'Csv').click();
 '''
+SAVE_CSV = HOOK_CSV + "document.getElementById(arguments[0] + 'Csv').click();"
+
+# The figures in the page's order and each one's controls in Tab's order, after its summary.
+ORBIT_STOPS = ['OrbitModel', 'OrbitParameter', 'OrbitFrom', 'OrbitTo', 'OrbitM', 'OrbitT',
+               'OrbitK', 'OrbitBuild', 'OrbitZoomIn', 'OrbitZoomOut', 'OrbitLeft', 'OrbitRight',
+               'OrbitWhole', 'OrbitViewCsv']
+FIGURE_STOPS = [('PhaseView', ['PhaseViewCsv']), ('CobwebView', ['CobwebModel', 'CobwebViewCsv']),
+                ('OrbitView', ORBIT_STOPS), ('PrecisionView', ['PrecisionModel', 'PrecisionViewCsv'])]
+SMALL_ORBITS = {'OrbitFrom': '2.5', 'OrbitTo': '3.9', 'OrbitM': '50', 'OrbitT': '100', 'OrbitK': '20'}
 
 # Opens the figure (or computes it again) and forgets what it showed.
 COMPUTE = '''
@@ -129,7 +139,18 @@ if (view.open) {
 
 
 class ExploreChecks:
-    """What every engine checks: the CSV of each figure against the reference."""
+    """What every engine checks: the CSV of each figure against the reference, the keys
+    and the orbit diagram's zoom."""
+
+    activated_by_keys = True
+
+    def activate(self, id, key):
+        """The focused summary or button activated by its key (or clicked, where the
+        engine's driver gives keys no activation)."""
+        if self.activated_by_keys:
+            self.press(key)
+        else:
+            self.click_id(id)
 
     def figure_text(self, view):
         return self.driver.execute_script(
@@ -186,6 +207,107 @@ class ExploreChecks:
                                   ['orbit', model, parameter, low, high, m, t, k] + fields,
                                   f'{fields}: orbit {model} over {parameter} {low}..{high}')
 
+    def active_id(self):
+        return self.driver.execute_script('return document.activeElement.id')
+
+    def orbit_range(self):
+        return self.driver.execute_script(
+            'return [OrbitFrom.value, OrbitTo.value, OrbitViewCaption.textContent]')
+
+    def orbit_scale(self):
+        return self.driver.execute_script(
+            'return [+OrbitViewCanvas.dataset.x0, +OrbitViewCanvas.dataset.x1]')
+
+    def redrawn(self, act, view='OrbitView'):
+        """Does act and waits until the figure is drawn anew."""
+        self.driver.execute_script(
+            "document.getElementById(arguments[0] + 'Caption').textContent = ''", view)
+        act()
+        self.wait_until(lambda: self.figure_text(view)[0] != '', f'{view} is drawn anew', 60)
+
+    def operate(self, view, id):
+        """The control focused operated by its key; the figure drawn anew where it does."""
+        if id.endswith('Csv'):
+            self.driver.execute_script(HOOK_CSV)
+            self.activate(id, 'Space')
+            self.wait_until(lambda: self.driver.execute_script('return window.savedCsv') is not None,
+                            f'{id}: the CSV is made by Space')
+        elif id in ('CobwebModel', 'PrecisionModel', 'OrbitModel', 'OrbitParameter'):
+            before = self.driver.execute_script(f'return {id}.value')
+            self.redrawn(lambda: self.press('ArrowDown'), view)
+            self.assertNotEqual(self.driver.execute_script(f'return {id}.value'), before, id)
+        elif id == 'OrbitBuild' or id.startswith('OrbitZoom') or id in ('OrbitLeft', 'OrbitRight'):
+            before = self.orbit_range()[:2]
+            self.redrawn(lambda: self.activate(id, 'Space'))
+            if id != 'OrbitBuild':
+                self.assertNotEqual(self.orbit_range()[:2], before, id)
+        elif id in SMALL_ORBITS:
+            # In a field an arrow moves the caret, not the diagram (a zoom sets the fields
+            # at once).
+            before = self.orbit_range()[:2]
+            self.press('ArrowRight')
+            self.assertEqual(self.orbit_range()[:2], before, f'{id}: the arrow stays in it')
+        elif id == 'OrbitWhole':
+            self.redrawn(lambda: self.activate(id, 'Space'))
+            self.assertEqual(self.orbit_range()[:2], ['2.5', '3.9'], 'the whole range again')
+
+    def test_the_keys_reach_and_operate_every_control_of_the_figures(self):
+        self.set_window(WORKED_EXAMPLE)
+        self.driver.execute_script(SET_FIELDS, SMALL_ORBITS)
+        self.driver.execute_script("document.getElementById('Share').focus()")
+        for _ in range(3):
+            self.press('Tab')
+            if self.active_id() == 'PhaseViewSummary':
+                break
+        for view, stops in FIGURE_STOPS:
+            self.assertEqual(self.active_id(), view + 'Summary', 'Tab reaches the summary')
+            self.activate(view + 'Summary', 'Enter')
+            self.wait_until(lambda: any(self.figure_text(view)), f'{view} is opened', 60)
+            for id in stops:
+                self.press('Tab')
+                self.assertEqual(self.active_id(), id, f'Tab in {view}')
+                self.operate(view, id)
+                self.assertEqual(self.active_id(), id, f'the focus stays on {id}')
+            self.press('Tab')
+
+    def test_the_orbit_diagram_zooms_by_keys_and_buttons(self):
+        fields = CHOSEN[1]
+        self.set_window(fields)
+        self.driver.execute_script(SET_FIELDS, SMALL_ORBITS)
+        self.compute('OrbitView')
+
+        def expect(move):
+            x0, x1 = self.orbit_scale()
+            span = x1 - x0
+            middle = x0 + span / 2
+            return {'+': (middle - span / 4, middle + span / 4),
+                    '-': (middle - span, middle + span),
+                    'ArrowLeft': (x0 - span / 4, x1 - span / 4),
+                    'ArrowRight': (x0 + span / 4, x1 + span / 4)}[move]
+
+        def check_csv(what):
+            low, high = self.orbit_range()[:2]
+            reference = lesson_reference([['orbit', '2', 'a', low, high, '50', '100', '20'] +
+                                          fields])[0]
+            self.assertEqual(compare(self.saved_csv('OrbitView'), reference), None, what)
+
+        self.driver.execute_script('OrbitBuild.focus()')
+        for key in ['+', 'ArrowRight', '+', '-', 'ArrowLeft']:
+            want = expect(key)
+            self.redrawn(lambda: self.press(key))
+            self.assertEqual(tuple(float(t) for t in self.orbit_range()[:2]), want, key)
+        check_csv('the CSV after the keys')
+        self.redrawn(lambda: self.press('Home'))
+        self.assertEqual(self.orbit_range()[:2], ['2.5', '3.9'], 'Home: the whole range again')
+        for id, move in [('OrbitZoomIn', '+'), ('OrbitRight', 'ArrowRight'),
+                         ('OrbitZoomOut', '-'), ('OrbitLeft', 'ArrowLeft')]:
+            want = expect(move)
+            self.redrawn(lambda: self.click_id(id))
+            self.assertEqual(tuple(float(t) for t in self.orbit_range()[:2]), want, id)
+        check_csv('the CSV after the buttons')
+        self.redrawn(lambda: self.click_id('OrbitWhole'))
+        self.assertEqual(self.orbit_range()[:2], ['2.5', '3.9'], 'the button: the whole range')
+
     def test_each_figures_csv_is_the_references(self):
         self.check_cases(CHOSEN + random_runs(3600, 6))
 
@@ -201,6 +323,12 @@ class ExploreTest(ExploreChecks, PageCase):
         super().setUpClass()
         cls.axe_source = (pathlib.Path(ARGS.node_modules) / 'axe-core' /
                           'axe.min.js').read_text()
+
+    def press(self, key):
+        ActionChains(self.driver).send_keys(engines_test.WebKitDriver.KEYS[key]).perform()
+
+    def click_id(self, id):
+        self.element(id).click()
 
     def pixel(self, view, x, y):
         """The canvas's colour where the value (x, y) lands, as the figure scales it."""
@@ -226,6 +354,90 @@ class ExploreTest(ExploreChecks, PageCase):
         self.compute('CobwebView')
         x1 = float(fields[6])
         self.assertEqual(self.pixel('CobwebView', x1, x1), [0, 128, 0, 255])
+
+    def pixel_at(self, view, x, y):
+        """The pixel (column, row) where the value (x, y) lands, as the figure scales it, and
+        the plot's box (left, top, width, height)."""
+        return self.driver.execute_script('''
+          const d = document.getElementById(arguments[0] + 'Canvas').dataset;
+          return [[Math.floor(+d.left + (arguments[1] - d.x0) / (d.x1 - d.x0) * (d.width - 1)),
+                   Math.floor(+d.top + (d.height - 1) -
+                              (arguments[2] - d.y0) / (d.y1 - d.y0) * (d.height - 1))],
+                  [+d.left, +d.top, +d.width, +d.height]];''', view, x, y)
+
+    def image(self, view):
+        """The canvas's RGBA bytes and its width."""
+        data, width = self.driver.execute_script('''
+          const c = document.getElementById(arguments[0] + 'Canvas');
+          const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+          let s = '';
+          for (let i = 0; i < d.length; ++i) s += String.fromCharCode(d[i]);
+          return [btoa(s), c.width];''', view)
+        return base64.b64decode(data), width
+
+    def test_the_orbit_diagrams_values_and_faults_are_drawn_at_their_pixels(self):
+        # Model 1 over a up to 12: the larger a overflow, each such orbit's mark at the bottom.
+        self.set_window(CHOSEN[0])
+        self.set_select('OrbitModel', '1')
+        self.set_select('OrbitParameter', '0')
+        self.driver.execute_script(SET_FIELDS, {'OrbitFrom': '0.5', 'OrbitTo': '12', 'OrbitM': '30',
+                                                'OrbitT': '10', 'OrbitK': '20'})
+        self.compute('OrbitView')
+        self.assertIn('оборваны ошибкой', self.figure_text('OrbitView')[0])
+        rows = list(csv.reader(io.StringIO(self.saved_csv('OrbitView'), newline='')))[1:]
+        values = [(float(r[0]), float(r[2])) for r in rows if r[0] != 'fault' and r[2]]
+        faults = [float(r[1]) for r in rows if r[0] == 'fault']
+        self.assertTrue(values and faults, 'both values and faults drawn')
+        image, width = self.image('OrbitView')
+        colour = lambda c, r: list(image[4 * (r * width + c):4 * (r * width + c) + 4])
+        marked = set()
+        for p in faults:
+            (c, _), (left, top, w, h) = self.pixel_at('OrbitView', p, 0)
+            for r in range(top + h - 6, top + h):
+                self.assertEqual(colour(c, r), [192, 0, 0, 255], f'the fault of a = {p}')
+                marked.add((c, r))
+        for p, v in values:
+            (c, r), (left, top, w, h) = self.pixel_at('OrbitView', p, v)
+            if left <= c < left + w and top <= r < top + h and (c, r) not in marked:
+                self.assertEqual(colour(c, r), [0, 0, 0, 255], f'X = {v} at a = {p}')
+
+    def test_the_precision_lessons_series_are_drawn_at_their_points(self):
+        # Chaos: binary32 and then binary64 part from the exact values within the 100 steps.
+        self.set_window(CHOSEN[1][:-1] + ['100'])
+        self.set_select('PrecisionModel', '2')
+        self.compute('PrecisionView')
+        rows = list(csv.reader(io.StringIO(self.saved_csv('PrecisionView'), newline='')))[1:]
+        rows = [r for r in rows if len(r) == 4 and r[0].isdigit()]
+        image, width = self.image('PrecisionView')
+        colour = lambda c, r: list(image[4 * (r * width + c):4 * (r * width + c) + 4])
+        # Exact (black, 2 px) under binary64 (blue) under binary32 (red), smoothed: a pixel of
+        # the series' own hue beside each point no later series passes near.
+        hues = [lambda p: max(p[:3]) <= 80, lambda p: p[2] - p[0] >= 64 and p[2] > p[1],
+                lambda p: p[0] - max(p[1], p[2]) >= 64]
+        points = [[self.pixel_at('PrecisionView', int(r[0]), float(r[1 + s]))[0] if r[1 + s]
+                   else None for r in rows] for s in range(3)]
+        left, top, w, h = self.pixel_at('PrecisionView', 1, 0)[1]
+        # Beside the frame a point's neighbours are the frame's: the points inside it.
+        inside = lambda p: left + 2 <= p[0] < left + w - 2 and top + 2 <= p[1] < top + h - 2
+        checked = [0, 0, 0]
+        for s in range(3):
+            for i, point in enumerate(points[s]):
+                if point is None or not inside(point):
+                    continue
+
+                def near(later):
+                    ys = [later[j][1] for j in (i - 1, i, i + 1)
+                          if 0 <= j < len(later) and later[j] is not None]
+                    return any(abs(y - point[1]) < 6 for y in ys) or (
+                        len({y > point[1] for y in ys}) > 1)
+                if any(near(points[t]) for t in range(s + 1, 3)):
+                    continue
+                around = [colour(point[0] + dx, point[1] + dy) for dx in (-1, 0, 1)
+                          for dy in (-1, 0, 1)]
+                self.assertTrue(any(hues[s](p) for p in around),
+                                f'series {s} at step {i + 1}: {around}')
+                checked[s] += 1
+        self.assertTrue(all(checked), f'points checked per series: {checked}')
 
     def test_a_run_of_the_window_refreshes_the_open_figures(self):
         self.set_window(WORKED_EXAMPLE)
@@ -267,10 +479,6 @@ class ExploreTest(ExploreChecks, PageCase):
         self.assertEqual(walk, ['OrbitModel', 'OrbitParameter', 'OrbitFrom', 'OrbitTo', 'OrbitM',
                                 'OrbitT', 'OrbitK', 'OrbitBuild', 'OrbitZoomIn'])
 
-    def orbit_range(self):
-        return self.driver.execute_script(
-            'return [OrbitFrom.value, OrbitTo.value, OrbitViewCaption.textContent]')
-
     def test_the_orbit_diagram_zooms_by_rectangle_and_keys(self):
         self.set_window(CHOSEN[1])
         self.compute('OrbitView')
@@ -306,12 +514,6 @@ class ExploreTest(ExploreChecks, PageCase):
         self.assertAlmostEqual(float(self.orbit_range()[0]), 2.875, delta=1e-9)
         self.redrawn(lambda: self.driver.execute_script("OrbitWhole.click()"))
         self.assertEqual(self.orbit_range()[:2], ['2.5', '4'], 'the whole range again')
-
-    def redrawn(self, act):
-        """Does act and waits until the orbit diagram is drawn anew."""
-        self.driver.execute_script("OrbitViewCaption.textContent = ''")
-        act()
-        self.wait_until(lambda: self.orbit_range()[2] != '', 'the diagram is drawn anew')
 
     def test_a_long_diagram_shows_progress_and_a_new_request_ends_it(self):
         # Over b at a = 4, chaotic throughout: no orbit ends early in a cycle.
@@ -355,6 +557,12 @@ class ExploreTest(ExploreChecks, PageCase):
 
 
 class EngineExplore(ExploreChecks):
+    def press(self, key):
+        self.browser.key(key)
+
+    def click_id(self, id):
+        self.browser.click(id)
+
     def test_each_figures_csv_is_the_references(self):
         self.check_cases(CHOSEN[:4])
 
@@ -364,6 +572,12 @@ class EngineExplore(ExploreChecks):
 
 class FirefoxExploreTest(EngineExplore, engines_test.EngineCases, unittest.TestCase):
     Driver = engines_test.FirefoxDriver
+    # Enter and Space over BiDi give keydown and keyup but no activation of a summary or a
+    # button, on any page: there the keyboard's walk, the selects' and the zoom's keys.
+    activated_by_keys = False
+
+    def press(self, key):
+        self.browser.key(' ' if key == 'Space' else key)
     test_chosen_and_random_runs_match_the_reference = None
     test_the_dialog_after_clicks_on_it_and_its_close_button = None
     test_a_long_run = None
