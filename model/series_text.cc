@@ -30,9 +30,7 @@ std::string Shortest(T v, TRead read) {
   const long power = std::strtol(e + 1, nullptr, 10);
   const std::string sign = v < 0 ? "-" : "";
   if (power >= 15 || power < -6) {
-    // Appended, not "." + string: g++ 12 at -O3 warns falsely (-Wrestrict) on that.
-    std::string fraction;
-    if (mantissa.size() > 1) fraction.append(".").append(mantissa, 1);
+    const std::string fraction = mantissa.size() > 1 ? "." + mantissa.substr(1) : "";
     return sign + mantissa.substr(0, 1) + fraction + "E" + std::to_string(power);
   }
   if (power < 0)
