@@ -132,7 +132,7 @@ class TJobsTracer {
     for (std::size_t j = first_job_; j < end_job_; ++j) {
       if (stepping_[j] && SameBits(s_.State[j], s_.Saved[j])) SkipCycle(j, I, period);
     }
-    if (s_.ScheduleStep()) s_.Saved = s_.State;
+    s_.ScheduleStep([&] { s_.Saved = s_.State; });
   }
 
   // Job j's state after I updates repeats the one `period` updates earlier: forward it to

@@ -72,7 +72,7 @@ class TOrbitTracer {
       FollowCycle(orbit, I, s_.Period());
       return true;
     }
-    if (s_.ScheduleStep()) s_.Saved = s_.State;
+    s_.ScheduleStep([&] { s_.Saved = s_.State; });
     return false;
   }
 

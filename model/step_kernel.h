@@ -28,14 +28,15 @@ struct TKernelState {
   // next power is twice as far. A state that repeats the saved one at the coming step has
   // this period:
   std::uint64_t Period() const { return Distance + 1; }
-  // The coming step taken: whether the state after it is to be saved.
-  bool ScheduleStep() {
-    if (++Distance == Power) [[unlikely]] {
+  // The coming step taken: where the state after it is to be saved, save() saves it, and
+  // then the schedule moves on (in this order the soft type's hot loop keeps its registers).
+  template <class TSave>
+  [[gnu::always_inline]] void ScheduleStep(TSave save) {
+    if (++Distance == Power) {
+      save();
       Power *= 2;
       Distance = 0;
-      return true;
     }
-    return false;
   }
 };
 
@@ -143,11 +144,11 @@ std::int64_t RunKernel(const TCoefficients& coefficients, TKernelState& s, std::
     }
     if (NeedsALook<Mask>(s, to, jobs)) return false;
     ++done;
-    if (s.ScheduleStep()) {
+    s.ScheduleStep([&] {
       for (std::size_t j = 0; j < kJobs; ++j) {
         if (Mask & (1u << j)) s.Saved[j] = to[j];
       }
-    }
+    });
     return true;
   };
   const std::array<TPopulation, kJobs>* now = &even;
