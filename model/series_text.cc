@@ -30,8 +30,7 @@ std::string Shortest(T v, TRead read) {
   const long power = std::strtol(e + 1, nullptr, 10);
   const std::string sign = v < 0 ? "-" : "";
   if (power >= 15 || power < -6) {
-    // Appended rather than "." + ...: g++ 12 at -O3 warns of an overlap there that is none.
-    const std::string fraction = mantissa.size() > 1 ? std::string(".").append(mantissa, 1) : "";
+    const std::string fraction = mantissa.size() > 1 ? "." + mantissa.substr(1) : "";
     return sign + mantissa.substr(0, 1) + fraction + "E" + std::to_string(power);
   }
   if (power < 0)
