@@ -162,8 +162,11 @@ TEST(Win32ErrorDialog, AnswersAreOkForOkEnterAndItsAcceleratorCancelForTheRest) 
 }
 
 TEST(Win32ErrorDialog, AVeryLongMessageScrollsAndTheButtonsStayOnTheScreen) {
+  // Longer than an edit control takes by default (32767 characters), in one line. No
+  // longer: wine lays out and paints a line in a time that grows faster than its square
+  // (100000 characters took 22 s of the dialog's opening, 50000 took 3.5 s).
   const std::string text =
-      ErrorDialogText("\"" + std::string(100000, '9') + "\" is an invalid float", "\r\n");
+      ErrorDialogText("\"" + std::string(40000, '9') + "\" is an invalid float", "\r\n");
   ShowAndThen(text, [&](HWND dialog) {
     EXPECT_TRUE(IsWindowVisible(dialog));
     const RECT work = WorkArea();

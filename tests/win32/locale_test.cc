@@ -57,7 +57,13 @@ TEST_F(Win32ShellTest, ARunReadsAndShowsNumbersWithTheLocalesSeparator) {
       SetWindowTextW(Form1->Edit(static_cast<TField>(i)),
                      Utf8ToUtf16(fields[static_cast<TField>(i)]).c_str());
     }
-    SendMessageW(Form1->Button1, BM_CLICK, 0, 0);
+    // The button's own notice of a click, sent to the window. A BM_CLICK counts only if
+    // the button takes the focus and the mouse capture and keeps them until it lets go;
+    // taking the focus activates this never-shown window, which the desktop, another
+    // process, may deactivate meanwhile, and under load the click was lost. The button's
+    // click is the window tests' (form1_test.cc); here it is the run in this locale.
+    SendMessageW(Form1->Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(Form1->Button1), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(Form1->Button1));
   };
   Run({.A = "2",
        .B = "0" + point + "5",
