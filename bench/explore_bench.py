@@ -12,19 +12,9 @@ Chromium may use are the caller's to set (taskset).
 """
 
 import argparse
-import os
-import re
-import shutil
 import statistics
-import subprocess
-import tempfile
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
-
-from web_bench import PAGE_CORES
-
-FIELDS = ['EditA', 'EditB', 'EditC', 'EditD', 'EditF', 'EditG', 'EditX', 'EditY', 'EditN']
+from web_bench import FIELDS, page
 CASE = ['4', '1', '0.1', '0.8', '0.2', '0.3', '0.1', '1', '4']
 
 TIME_ONE = '''
@@ -52,26 +42,7 @@ def main():
     args = parser.parse_args()
     m, t, k = args.orbit.split(',')
 
-    server = subprocess.Popen(['/usr/bin/python3', '-u', '-m', 'http.server', '--bind',
-                               '127.0.0.1', '0'], cwd=args.serve, stdout=subprocess.PIPE,
-                              stderr=subprocess.DEVNULL, text=True)
-    port = re.search(r'port (\d+)', server.stdout.readline()).group(1)
-    profile = tempfile.mkdtemp(prefix='talovir-chromium-')
-    options = webdriver.ChromeOptions()
-    options.binary_location = shutil.which('chromium') or '/usr/bin/chromium'
-    for flag in ['--headless', '--disable-gpu', '--disable-background-networking',
-                 '--disable-component-update', '--disable-sync', '--no-first-run',
-                 '--disable-quic', '--user-data-dir=' + profile]:
-        options.add_argument(flag)
-    if hasattr(os, 'geteuid') and os.geteuid() == 0:
-        options.add_argument('--no-sandbox')
-    driver = webdriver.Chrome(service=Service(shutil.which('chromedriver') or
-                                              '/usr/bin/chromedriver'), options=options)
-    try:
-        driver.set_script_timeout(600)
-        driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {
-            'source': PAGE_CORES.replace('CORES', 'null' if args.cores is None else str(args.cores))})
-        driver.get(f'http://127.0.0.1:{port}/')
+    with page(args.serve, args.cores) as driver:
         driver.execute_script(
             'for (const [id, text] of arguments[0]) document.getElementById(id).value = text;',
             list(zip(FIELDS, CASE)) + [('OrbitM', m), ('OrbitT', t), ('OrbitK', k)] +
@@ -88,11 +59,6 @@ def main():
         over = 'b from 1 to 2' if args.over_b else 'a from 2.5 to 4'
         print(f'orbit diagram over {over} ({m} values, T = {t}, K = {k}), page seeing {cores} cores, '
               f'{workers} workers made: median {statistics.median(times):.0f} ms')
-    finally:
-        driver.quit()
-        shutil.rmtree(profile, ignore_errors=True)
-        server.terminate()
-        server.wait()
 
 
 if __name__ == '__main__':

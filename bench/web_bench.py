@@ -16,6 +16,7 @@ and a dense one (every value normal, a harvest of 0.05, the predators alive).
 """
 
 import argparse
+import contextlib
 import os
 import re
 import shutil
@@ -62,18 +63,12 @@ document.getElementById('Button1').click();
 '''
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument('--serve', required=True)
-    parser.add_argument('--native-ms', type=float, required=True)
-    parser.add_argument('--runs', type=int, default=5)
-    parser.add_argument('--steps', type=int, default=10_000_000)
-    parser.add_argument('--case', choices=sorted(CASES), default='worst')
-    parser.add_argument('--cores', type=int)
-    args = parser.parse_args()
-
+@contextlib.contextmanager
+def page(serve, cores):
+    """The page served from SITE on 127.0.0.1 in a fresh headless Chromium, seeing `cores`
+    cores (None: the machine's), its workers counted; everything ended on leaving."""
     server = subprocess.Popen(['/usr/bin/python3', '-u', '-m', 'http.server', '--bind',
-                               '127.0.0.1', '0'], cwd=args.serve, stdout=subprocess.PIPE,
+                               '127.0.0.1', '0'], cwd=serve, stdout=subprocess.PIPE,
                               stderr=subprocess.DEVNULL, text=True)
     port = re.search(r'port (\d+)', server.stdout.readline()).group(1)
     profile = tempfile.mkdtemp(prefix='talovir-chromium-')
@@ -85,13 +80,34 @@ def main():
         options.add_argument(flag)
     if hasattr(os, 'geteuid') and os.geteuid() == 0:
         options.add_argument('--no-sandbox')
-    driver = webdriver.Chrome(service=Service(shutil.which('chromedriver') or
-                                              '/usr/bin/chromedriver'), options=options)
+    driver = None
     try:
+        driver = webdriver.Chrome(service=Service(shutil.which('chromedriver') or
+                                                  '/usr/bin/chromedriver'), options=options)
         driver.set_script_timeout(600)
         driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {
-            'source': PAGE_CORES.replace('CORES', 'null' if args.cores is None else str(args.cores))})
+            'source': PAGE_CORES.replace('CORES', 'null' if cores is None else str(cores))})
         driver.get(f'http://127.0.0.1:{port}/')
+        yield driver
+    finally:
+        if driver is not None:
+            driver.quit()
+        shutil.rmtree(profile, ignore_errors=True)
+        server.terminate()
+        server.wait()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('--serve', required=True)
+    parser.add_argument('--native-ms', type=float, required=True)
+    parser.add_argument('--runs', type=int, default=5)
+    parser.add_argument('--steps', type=int, default=10_000_000)
+    parser.add_argument('--case', choices=sorted(CASES), default='worst')
+    parser.add_argument('--cores', type=int)
+    args = parser.parse_args()
+
+    with page(args.serve, args.cores) as driver:
         driver.execute_script(
             'for (const [id, text] of arguments[0]) document.getElementById(id).value = text;',
             list(zip(FIELDS, CASES[args.case] + [str(args.steps)])))
@@ -107,11 +123,6 @@ def main():
               f'N = {args.steps}: median {median:.0f} ms, {median * 1e6 / args.steps:.1f} ns a step')
         print(f'native: {args.native_ms:.0f} ms, {args.native_ms * 1e6 / args.steps:.1f} ns a step')
         print(f'ratio page / native: {median / args.native_ms:.2f}')
-    finally:
-        driver.quit()
-        shutil.rmtree(profile, ignore_errors=True)
-        server.terminate()
-        server.wait()
 
 
 if __name__ == '__main__':
