@@ -6,6 +6,7 @@
 
 #include "model/recurrence.h"
 #include "model/step_kernel.h"
+#include "model/value_limits.h"
 #include "numeric/exceptions.h"
 #include "numeric/extended/double_bits.h"
 

@@ -8,6 +8,7 @@
 #include "model/model_variables.h"
 #include "model/series_text.h"
 #include "model/step_kernel.h"
+#include "model/value_limits.h"
 #include "numeric/fp_environment.h"
 
 namespace {
