@@ -16,9 +16,12 @@ if(TALOVIR_SOFT_EXTENDED)
   target_compile_definitions(talovir_options INTERFACE TALOVIR_SOFT_EXTENDED)
 endif()
 
+# The sanitized trees keep only the line tables (-g1), all that a sanitizer's report reads:
+# tracking the variables' locations is a good part of their compile time, and a debugger
+# session wants a Debug tree anyway.
 if(TALOVIR_SANITIZE)
   target_compile_options(talovir_options INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g1)
   target_link_options(talovir_options INTERFACE -fsanitize=address,undefined)
 endif()
 
