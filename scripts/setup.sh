@@ -41,9 +41,10 @@ declare -A TALOVIR_NEEDS=(
   [tree:arm64]="g++-aarch64-linux-gnu qemu-user qt6-base-dev:arm64 qt6-qpa-plugins:arm64 libgl-dev:arm64 libx11-dev:arm64"
   [tree:fuzz]="clang libclang-rt-14-dev"
 
-  # The native trees need TALOVIR_PACKAGES alone; the other stages of scripts/test are
-  # scripts that install their own rows.
-  [script:test]=""
+  # The native trees need TALOVIR_PACKAGES alone. The later stages' scripts install their
+  # own rows, but their trees build beside the earlier stages (scripts/test), while no
+  # other apt-get may run: the test command installs all of their rows first.
+  [script:test]="script:web-test script:windows-test script:arm64-test script:wasm-test script:windows-package-test"
   [script:run]=""
   [script:package]=""
   [script:format-check]="clang-format-14"
@@ -169,6 +170,13 @@ talovir_configure() {
   rm -f "$record"
   cmake "${fresh[@]}" -S "$ROOT" -B "$dir" -G Ninja "$@"
   printf '%s\n' "$wanted" >"$record"
+}
+
+# A script that builds its trees and then tests them stops after the build when its first
+# argument is --build-only (scripts/test builds the later stages' trees beside the earlier
+# stages): talovir_build_only "$@" && exit 0
+talovir_build_only() {
+  [ "${1:-}" = --build-only ]
 }
 
 # Configures (where its options changed) and builds a tree: talovir_build DIR [cmake

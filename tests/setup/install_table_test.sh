@@ -62,6 +62,25 @@ case "$case_name" in
     done
     ;;
 
+  # The test command's stages overlap: a later stage's trees build while an earlier one
+  # runs, so no stage may install on its own. The test command's row holds every row of
+  # the scripts it runs (all but the format check, which comes before any install).
+  TheTestCommandInstallsEveryStage)
+    installed="$(talovir_packages_for script:test)"
+    stages=0
+    for name in $(grep -o '[a-z0-9]*-test\b\|scripts/[a-z0-9-]*' "$source_dir/scripts/test" |
+      sed 's|^scripts/||' | sort -u); do
+      case "$name" in test | setup | format-check) continue ;; esac
+      [ -f "$source_dir/scripts/$name" ] || continue
+      stages=$((stages + 1))
+      for package in $(talovir_packages_for "script:$name"); do
+        grep -qx "$package" <<<"$installed" ||
+          fail "scripts/test runs scripts/$name but does not install $package first"
+      done
+    done
+    [ "$stages" -ge 5 ] || fail "found only $stages of the test command's stage scripts"
+    ;;
+
   # A script that configures a tree which makes notices installs the packages whose
   # copyright files those notices read, and every artifact the build makes notices of is
   # in a tree's row.
