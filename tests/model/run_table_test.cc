@@ -16,9 +16,11 @@
 
 namespace {
 
-const TRunTableRow kRunTable[] = {
+// The rows as literals, which compile to data; the tests compare them as strings.
+constexpr TLiteralRunTableRow kRunTableLiterals[] = {
 #include "tests/model/run_table.inc"
 };
+const std::vector<TRunTableRow> kRunTable = Owned(kRunTableLiterals);
 
 TEST(RunTableTest, TheProgramLeavesEachRowsLabelsFaultAndPicture) {
   for (const TRunTableRow& row : kRunTable) {

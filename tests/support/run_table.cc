@@ -16,8 +16,22 @@ namespace {
 
 constexpr TFormatSettings kTableSettings{U'.', U','};
 
+// "0." and Threes threes: the texts of 255 characters, which a field takes, and of 256.
+template <std::size_t Threes>
+constexpr std::array<char, 2 + Threes> kPointThrees = [] {
+  std::array<char, 2 + Threes> text{};
+  text.fill('3');
+  text[0] = '0';
+  text[1] = '.';
+  return text;
+}();
+template <std::size_t Threes>
+constexpr std::string_view PointThrees() {
+  return {kPointThrees<Threes>.data(), kPointThrees<Threes>.size()};
+}
+
 // The chosen cases.
-const TRunTableInput kChosen[] = {
+constexpr TLiteralRunTableInput kChosen[] = {
     {"worked example",
      {.A = "2",
       .B = "0.5",
@@ -337,7 +351,7 @@ const TRunTableInput kChosen[] = {
       .D = "1",
       .F = "0",
       .G = "0",
-      .X1 = "0." + std::string(253, '3'),
+      .X1 = PointThrees<253>(),
       .Y1 = "1",
       .N = "2"}},
     {"a text of 256 characters is refused",
@@ -347,7 +361,7 @@ const TRunTableInput kChosen[] = {
       .D = "1",
       .F = "0",
       .G = "0",
-      .X1 = "0." + std::string(254, '3'),
+      .X1 = PointThrees<254>(),
       .Y1 = "1",
       .N = "2"}},
     {"X1 = 1e-4930 stores zero",
@@ -728,7 +742,7 @@ std::string Literals(const std::array<std::string, Size>& texts) {
 // The row's fields by name: {.A = "2", ...}.
 std::string Literals(const TFieldRow& fields) {
   std::string list = "{";
-  for (const TFieldRowMember& field : kFieldRowMembers) {
+  for (const auto& field : kFieldRowMembers) {
     list += std::string(list.size() > 1 ? ", ." : ".") + field.Name + " = " +
             Literal(fields.*field.Member);
   }
@@ -747,8 +761,30 @@ constexpr const char* kHeader =
 
 }  // namespace
 
+std::vector<TRunTableInput> Owned(std::span<const TLiteralRunTableInput> inputs) {
+  std::vector<TRunTableInput> owned(inputs.size());
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    owned[i].What = inputs[i].What;
+    AssignTexts(owned[i].Fields, inputs[i].Fields);
+  }
+  return owned;
+}
+
+std::vector<TRunTableRow> Owned(std::span<const TLiteralRunTableRow> rows) {
+  std::vector<TRunTableRow> owned(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    owned[i].What = rows[i].What;
+    AssignTexts(owned[i].Fields, rows[i].Fields);
+    AssignTexts(owned[i].Captions, rows[i].Captions);
+    owned[i].Fault = rows[i].Fault;
+    AssignTexts(owned[i].FinalBits, rows[i].FinalBits);
+    owned[i].PictureHash = rows[i].PictureHash;
+  }
+  return owned;
+}
+
 std::vector<TRunTableInput> RunTableInputs() {
-  std::vector<TRunTableInput> inputs(std::begin(kChosen), std::end(kChosen));
+  std::vector<TRunTableInput> inputs = Owned(kChosen);
   TRandom random(kSeed);
   for (int i = 0; i < kRandomSets; ++i) inputs.push_back(RandomInput(random, i));
   return inputs;

@@ -3,7 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/run_window.h"
@@ -18,25 +20,35 @@
 
 using TRunFields = std::array<std::string, kFieldCount>;  // in TField's order
 
-struct TRunTableInput {
-  std::string What;  // what the row exercises
-  TFieldRow Fields;
+// A row's texts are std::string, or std::string_view in a constant table that compiles to
+// data (see TFieldRowOf); Owned turns a table of literals into one of strings.
+template <class Text>
+struct TRunTableInputOf {
+  Text What;  // what the row exercises
+  TFieldRowOf<Text> Fields;
 };
+using TRunTableInput = TRunTableInputOf<std::string>;
+using TLiteralRunTableInput = TRunTableInputOf<std::string_view>;
 
-struct TRunTableRow {
-  std::string What;
-  TFieldRow Fields;
-  std::array<std::string, kResultLabelCount>
-      Captions;       // the result labels after the run, Label7 first
-  std::string Fault;  // "<class>: <message>", empty when the run ended
+template <class Text>
+struct TRunTableRowOf {
+  Text What;
+  TFieldRowOf<Text> Fields;
+  std::array<Text, kResultLabelCount> Captions;  // the result labels after the run, Label7 first
+  Text Fault;                                    // "<class>: <message>", empty when the run ended
   // Each curve's value after N updates as the bits of a double in hex, stepped alone
   // without drawing: "overflow" where a store overflowed first, empty where a field does
   // not convert.
-  std::array<std::string, kResultLabelCount> FinalBits;
+  std::array<Text, kResultLabelCount> FinalBits;
   std::uint64_t PictureHash = 0;  // FNV-1a 64 of the raster's bytes; 0 without a picture
 
-  friend bool operator==(const TRunTableRow&, const TRunTableRow&) = default;
+  friend bool operator==(const TRunTableRowOf&, const TRunTableRowOf&) = default;
 };
+using TRunTableRow = TRunTableRowOf<std::string>;
+using TLiteralRunTableRow = TRunTableRowOf<std::string_view>;
+
+std::vector<TRunTableInput> Owned(std::span<const TLiteralRunTableInput> inputs);
+std::vector<TRunTableRow> Owned(std::span<const TLiteralRunTableRow> rows);
 
 // The inputs of the table: chosen cases, then sets drawn from a fixed seed.
 std::vector<TRunTableInput> RunTableInputs();
