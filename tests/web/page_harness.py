@@ -4,13 +4,16 @@ read the page (PageCase). main() runs every *_test.py suite beside this file.
 
 Its options (run_page_tests.py, as scripts/web-test calls it):
   --serve DIR --path PATH --reference PROGRAM --sources WEB_DIR --node-modules DIR
-  [--screenshot PNG] [--phone-screenshot PNG] [unittest's arguments: names, -k PATTERN]
+  [--screenshot PNG] [--phone-screenshot PNG] [--workers N]
+  [unittest's arguments: names, -k PATTERN]
 DIR is served on a free port and the page opened at PATH under it; PROGRAM is
 talovir_web_reference, which prints the layout table and the native reference run's
 outcomes; WEB_DIR holds the page's sources, read by the markup check; --node-modules holds
 the npm packages of tests/web/package.json. With --screenshot the window is saved there
 after the worked example (docs/web-worked-example.png), with --phone-screenshot the page on
-a 390 x 844 phone (docs/web-phone.png).
+a 390 x 844 phone (docs/web-phone.png). Without unittest's arguments the test classes run
+in N processes at once (--workers; by default one for each core, at most 4), each class in a
+process of its own; with them, in this one.
 """
 
 import argparse
@@ -418,6 +421,57 @@ def suites():
     return found
 
 
+def test_classes(module):
+    """The names of the module's test classes that hold tests, those with the most first."""
+    loader = unittest.TestLoader()
+    sizes = {name: len(loader.getTestCaseNames(value)) for name, value in vars(module).items()
+             if isinstance(value, type) and issubclass(value, unittest.TestCase)}
+    return sorted((name for name in sizes if sizes[name]), key=lambda name: -sizes[name])
+
+
+def run_in_processes(argv, workers, timeout=900):
+    """Every test class in a process of its own, `workers` of them at a time: each has its
+    own server and browser already, and most of a suite's time is spent waiting on them.
+    Each class's output is printed whole when it ends; a class that outlasts `timeout`
+    seconds is ended and fails. Returns the exit status: 0 when every class passed."""
+    pending = test_classes(suites())
+    command = [sys.executable, str(pathlib.Path(sys.argv[0]).resolve()), *argv, '--workers', '1']
+    running, failed, ran = {}, [], 0
+    start = time.monotonic()
+    try:
+        while pending or running:
+            while pending and len(running) < workers:
+                name = pending.pop(0)
+                output = tempfile.TemporaryFile(mode='w+')
+                running[name] = (subprocess.Popen(command + [name], stdout=output,
+                                                  stderr=subprocess.STDOUT, text=True),
+                                 output, time.monotonic())
+            for name, (process, output, began) in list(running.items()):
+                if process.poll() is None and time.monotonic() - began < timeout:
+                    continue
+                if process.poll() is None:
+                    process.kill()
+                    process.wait()
+                    print(f'{name}: ended after {timeout} s', flush=True)
+                output.seek(0)
+                text = output.read()
+                output.close()
+                print(f'--- {name}\n{text}', end='', flush=True)
+                ran += sum(int(n) for n in re.findall(r'^Ran (\d+) tests? in ', text, re.M))
+                if process.returncode != 0:
+                    failed.append(name)
+                del running[name]
+            time.sleep(0.05)
+    finally:
+        for process, output, _ in running.values():
+            process.kill()
+            process.wait()
+            output.close()
+    print(f'\nRan {ran} tests in {time.monotonic() - start:.1f} s, {workers} classes at a time')
+    print(f'FAILED: {" ".join(failed)}' if failed else 'OK')
+    return 1 if failed else 0
+
+
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     parser.add_argument('--serve', required=True, help='the folder to serve')
@@ -433,6 +487,12 @@ def main(argv=None):
     parser.add_argument('--node-modules', help="npm's packages of tests/web/package.json")
     parser.add_argument('--firefox', default='/usr/lib/firefox-esr/firefox-esr')
     parser.add_argument('--webkit', default='/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser')
+    parser.add_argument('--workers', type=int, default=0,
+                        help='test classes run at once, each in a process of its own, when no '
+                        "test is named (0: one for each core this process may use, at most 4)")
     argv = sys.argv[1:] if argv is None else argv
     _, rest = parser.parse_known_args(argv, namespace=ARGS)
+    workers = ARGS.workers or min(4, len(os.sched_getaffinity(0)))
+    if workers > 1 and not rest:
+        sys.exit(run_in_processes(argv, workers))
     unittest.main(module=suites(), argv=[sys.argv[0]] + rest, verbosity=2)
