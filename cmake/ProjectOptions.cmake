@@ -16,13 +16,18 @@ if(TALOVIR_SOFT_EXTENDED)
   target_compile_definitions(talovir_options INTERFACE TALOVIR_SOFT_EXTENDED)
 endif()
 
-# The sanitized trees keep only the line tables (-g1), all that a sanitizer's report reads:
-# tracking the variables' locations is a good part of their compile time, and a debugger
-# session wants a Debug tree anyway.
 if(TALOVIR_SANITIZE)
   target_compile_options(talovir_options INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g1)
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_link_options(talovir_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# The test trees (the sanitized ones, the Windows one under wine) keep only the line tables
+# (-g1), all that a sanitizer's report or a backtrace reads: tracking the variables'
+# locations is a good part of their compile time, and a debugger session wants a Debug tree
+# anyway.
+if(TALOVIR_SANITIZE OR TALOVIR_LINE_TABLES_ONLY)
+  target_compile_options(talovir_options INTERFACE -g1)
 endif()
 
 # WebAssembly: the exceptions of cmake/wasm32-emscripten.cmake, chosen per target (every
