@@ -12,14 +12,12 @@ export function createCobwebView({ decimal, fieldTexts, pool }) {
 
   async function compute() {
     workers ??= pool(1);
-    f.busy(true);
-    const answers = await workers.run([{ type: 'lesson', series: 'cobweb', model: Number(model.value),
-                                         fields: fieldTexts() }], f.showProgress);
-    f.busy(false);
+    const answers = await f.request(workers, [{ type: 'lesson', series: 'cobweb',
+                                                model: Number(model.value), fields: fieldTexts() }]);
     if (answers === null) return;
     const [answer] = answers;
-    if (answer.type === 'failure' || answer.status === 1) {
-      f.status.textContent = answer.type === 'failure' ? answer.message : faultWords(answer);
+    if (answer.status === 1) {
+      f.status.textContent = faultWords(answer);
       return;
     }
     const drawn = new Float64Array(answer.bytes);

@@ -252,9 +252,24 @@ export function createFigure({ id, title, fileName, description }) {
     status.textContent = `Расчёт: ${Math.floor(share * 100)} %`;
   }
 
+  // Runs the requests on the workers while the figure is busy: their answers, or null where
+  // a newer request ended them or a worker failed (its message in the status).
+  async function request(workers, requests) {
+    busy(true);
+    const answers = await workers.run(requests, showProgress);
+    busy(false);
+    if (answers === null) return null;
+    const failure = answers.find((a) => a.type === 'failure');
+    if (failure) {
+      status.textContent = failure.message;
+      return null;
+    }
+    return answers;
+  }
+
   return {
     details, summary, controls, canvas, context, caption, status, csvButton,
-    field, select, setMessage, axes, clip, polyline, mark, showLegend, busy, showProgress,
+    field, select, setMessage, axes, clip, polyline, mark, showLegend, busy, showProgress, request,
     setCsv: (source) => { csvText = source; },
     tabStops: (inner) => (details.open ? [summary, ...inner(), csvButton] : [summary]),
   };

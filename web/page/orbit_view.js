@@ -1,7 +1,7 @@
 // OrbitView: the orbit (bifurcation) diagram of a one-variable model over a, b or c: for
 // each parameter value the values drawn after the transient. A rectangle dragged on the
 // plot, or the keys on it, zoom in; Home goes back to the whole range.
-import { createFigure, extent, frame, kColors, kModelNames, numberText } from './figure.js';
+import { createFigure, extent, faultWords, frame, kColors, kModelNames, numberText } from './figure.js';
 
 const kFieldMessages = [
   ['OrbitFrom', 'Введите число: начало диапазона'],
@@ -71,16 +71,9 @@ export function createOrbitView({ decimal, fieldTexts, pool }) {
       m: fields.OrbitM.input.value, t: fields.OrbitT.input.value, k: fields.OrbitK.input.value,
       fields: fieldTexts(), parts,
     };
-    f.busy(true);
-    const answers = await workers.run(
-      Array.from({ length: parts }, (_, part) => ({ ...request, part })), f.showProgress);
-    f.busy(false);
+    const answers = await f.request(workers,
+      Array.from({ length: parts }, (_, part) => ({ ...request, part })));
     if (answers === null) return;
-    const failure = answers.find((a) => a.type === 'failure');
-    if (failure) {
-      f.status.textContent = failure.message;
-      return;
-    }
     clearMessages();
     const { status } = answers[0];
     if (status >= 10) {
@@ -90,7 +83,7 @@ export function createOrbitView({ decimal, fieldTexts, pool }) {
       return;
     }
     if (status === 1) {
-      f.status.textContent = `Поля окна не читаются: ${answers[0].fault}. Ничего не нарисовано заново.`;
+      f.status.textContent = faultWords(answers[0]);
       return;
     }
     const orbits = [];
