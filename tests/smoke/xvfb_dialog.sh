@@ -56,7 +56,11 @@ wait_for() {
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_for 20 wm_running || fail "the window manager did not start"
+if ! wait_for 20 wm_running; then
+  state="still running"
+  kill -0 "${pids[-1]}" 2>/dev/null || state="ended"
+  fail "the window manager did not start ($state); openbox said: $(cat "$work/openbox.log")"
+fi
 
 active_window() { xprop -root -notype _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*window id # //p'; }
 # The title as the window manager reads it: _NET_WM_NAME, in double quotes ("" when empty),
