@@ -27,11 +27,17 @@ mkdir -p "$HOME"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd "$display_fd" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb=$!
-pids=()
+# Whether a program this script started still runs, and the end of those that do, by bash's
+# own table of its background jobs: the pid of a program that ended may be another's by then
+# (pids wrap around, at 32768 on many machines, and a test run starts thousands of programs),
+# so no pid is polled or killed once bash has reaped its program.
+running() { jobs -rp | grep -qx "$1"; }
 cleanup() {
-  for pid in ${pids[@]+"${pids[@]}"} "$xvfb"; do kill "$pid" 2>/dev/null || true; done
+  local left
+  left="$(jobs -rp)"
+  [ -z "$left" ] || kill $left 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -54,12 +60,14 @@ wait_for() {
 }
 
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
+openbox=$!
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 if ! wait_for 20 wm_running; then
-  state="still running"
-  kill -0 "${pids[-1]}" 2>/dev/null || state="ended"
-  fail "the window manager did not start ($state); openbox said: $(cat "$work/openbox.log")"
+  state="openbox still running"
+  running "$openbox" || state="openbox ended"
+  running "$xvfb" || state="$state, Xvfb ended"
+  fail "the window manager did not start on $DISPLAY ($state); openbox said:" \
+    "$(cat "$work/openbox.log"); Xvfb said: $(cat "$work/xvfb.log")"
 fi
 
 active_window() { xprop -root -notype _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*window id # //p'; }
@@ -86,7 +94,6 @@ origin() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
     END {print x, y}'
 }
-running() { kill -0 "$1" 2>/dev/null; }
 # await_exit PID SECONDS: waits for the program to end; its exit code in $status.
 await_exit() {
   wait_for "$2" eval "! running $1" || fail "the program did not end"
@@ -109,7 +116,6 @@ answers=("key o" "key shift+o" "key alt+o" "key Return" "click OkButton" "click 
 for answer in "${answers[@]}"; do
   ${emulator[@]+"${emulator[@]}"} "$startup_failure" >"$work/buttons" 2>"$work/stderr" &
   pid=$!
-  pids+=("$pid")
   described() { [ "$(grep -c Button "$work/buttons")" -eq 2 ]; }
   wait_for 60 described || fail "$answer: the start-up failure dialog did not open"
   wait_for 30 active_dialog || fail "$answer: the dialog did not take the focus"
@@ -139,7 +145,6 @@ done
 cp "$program" "$work/.hidden"
 ${emulator[@]+"${emulator[@]}"} "$work/.hidden" 2>"$work/stderr" &
 pid=$!
-pids+=("$pid")
 active_main() {
   main="$(active_window)"
   [ -n "$main" ] && [ "$main" != 0x0 ] && [ "$(owner "$main")" = "$pid" ] &&

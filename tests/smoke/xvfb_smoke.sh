@@ -10,8 +10,9 @@ read -r -a emulator <<<"${TALOVIR_EMULATOR:-}"
 unset QT_QPA_PLATFORM
 exec {display_fd}<> <(:)
 Xvfb -displayfd "$display_fd" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null || true' EXIT
+# At the end, the background jobs still running, by bash's own table: a pid that bash reaped
+# may be another program's by then.
+trap 'left="$(jobs -rp)"; [ -z "$left" ] || kill $left 2>/dev/null || true' EXIT
 read -r -t 20 -u "$display_fd" display_number
 export DISPLAY=":$display_number"
 

@@ -11,7 +11,9 @@ shift 3
 
 "$@" "$program" &
 talovir=$!
-trap 'kill "$talovir" 2>/dev/null || true' EXIT
+# Should it not end, by bash's own table of background jobs: a pid that bash reaped may be
+# another program's by then.
+trap 'left="$(jobs -rp)"; [ -z "$left" ] || kill $left 2>/dev/null || true' EXIT
 icons=$("$close_window" "Таловир" 60)
 echo "$icons"
 for size in 32 16; do  # the big and the small icon

@@ -48,29 +48,19 @@ wineserver=/usr/lib/wine/wineserver
 xvfb=
 cleanup() {
   "$wineserver" -k 2>/dev/null || true
-  [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
+  # Only while it runs: once bash has reaped it, its pid may be another program's.
+  [ -z "$xvfb" ] || ! jobs -rp | grep -qx "$xvfb" || kill "$xvfb" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-# The first free display of :81 to :89.
-for number in 81 82 83 84 85 86 87 88 89; do
-  [ -e "/tmp/.X$number-lock" ] && continue
-  Xvfb ":$number" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  for _ in $(seq 50); do
-    [ -S "/tmp/.X11-unix/X$number" ] && break
-    kill -0 "$xvfb" 2>/dev/null || break
-    sleep 0.1
-  done
-  if [ -S "/tmp/.X11-unix/X$number" ] && kill -0 "$xvfb" 2>/dev/null; then
-    export DISPLAY=":$number"
-    break
-  fi
-  kill "$xvfb" 2>/dev/null || true
-  xvfb=
-done
-[ -n "$xvfb" ] || fail "no free X display among :81 to :89"
+# A display of its own, the first free one, taken by Xvfb itself (another test may take one
+# at the same moment).
+exec {display_fd}<> <(:)
+Xvfb -displayfd "$display_fd" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+read -r -t 20 -u "$display_fd" number || fail "Xvfb did not start"
+export DISPLAY=":$number"
 
 # No program meets a server that may end (tests/win32/keep_wine_server.sh): wine_wait's
 # starts with none and waits for its end, and every other runs against one kept until the
