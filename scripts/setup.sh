@@ -32,9 +32,10 @@ declare -A TALOVIR_NEEDS=(
   # the notices of talovir.exe and of the setup. Their tests run under wine.
   [tree:windows]="g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 notices:windows notices:setup"
   [tree:windows-tests]="tree:windows wine64"
-  # The page (emscripten; its configure finds node), with its notices.
+  # The page and the core's tests in WebAssembly (emscripten; its configure finds node, which
+  # runs the tests), with the page's notices.
   [tree:web]="emscripten nodejs notices:page"
-  # The core alone in WebAssembly, its tests under node.
+  # The core alone in WebAssembly: the benchmark's tree, under node.
   [tree:wasm]="emscripten nodejs"
   # 64-bit ARM Linux: the cross compiler and qemu-user, and through Debian multiarch the
   # arm64 Qt with its X11 platform plugin and Xlib (the smoke test's window closer).
@@ -69,7 +70,7 @@ declare -A TALOVIR_NEEDS=(
   # The install test in an arm64 root: debootstrap, and the static emulator for its second
   # stage, unpacked apart since qemu-user-static conflicts with qemu-user-binfmt.
   [script:arm64-install-test]="script:package-arm64 debootstrap"
-  [script:wasm-test]="tree:wasm"
+  [script:wasm-test]="tree:web"
   # Every artifact, and the release's own test (unzip, lintian).
   [script:release]="tree:arm64 tree:windows nsis tree:web unzip"
 )
@@ -188,15 +189,17 @@ talovir_build() {
   cmake --build "$dir" --parallel ${TALOVIR_JOBS:-}
 }
 
-# Configures (where its options changed) and builds the page with emscripten in build/web;
-# its files land in build/web/web/site. talovir_build_web [cmake --build options...]
+# Configures (where its options changed) and builds in build/web, the one WebAssembly tree:
+# the page, whose files land in build/web/web/site, and the core's tests under node
+# (scripts/wasm-test, GoogleTest from Debian's sources without threads), which so test the
+# page's own objects. talovir_build_web [cmake --build options...]; with none, the page.
 talovir_build_web() {
   local dir="$ROOT/build/web"
   export NODE_PATH=/usr/share/nodejs  # emscripten's optimiser takes Debian's acorn from there
-  # The toolchain file of the core's tests under node (scripts/wasm-test): the same build.
   talovir_configure "$dir" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/wasm32-emscripten.cmake" -DTALOVIR_BUILD_TESTS=OFF \
-    -DTALOVIR_WEB_PACKAGE_DIR="$ROOT/build/package"
+    -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/wasm32-emscripten.cmake" \
+    -DTALOVIR_GTEST_SOURCE_DIR=/usr/src/googletest -DTALOVIR_WEB_PACKAGE_DIR="$ROOT/build/package"
+  [ $# -gt 0 ] || set -- --target talovir_web_site
   cmake --build "$dir" --parallel ${TALOVIR_JOBS:-} "$@"
 }
 
