@@ -194,13 +194,19 @@ talovir_build() {
 # (scripts/wasm-test, GoogleTest from Debian's sources without threads), which so test the
 # page's own objects. talovir_build_web [cmake --build options...]; with none, the page.
 talovir_build_web() {
-  local dir="$ROOT/build/web"
+  local dir="$ROOT/build/web" lock
   export NODE_PATH=/usr/share/nodejs  # emscripten's optimiser takes Debian's acorn from there
+  # One build of the tree at a time: scripts/test builds the tests here beside the stages
+  # before theirs, the page's among them.
+  mkdir -p "$dir"
+  exec {lock}>"$dir/.talovir-build-lock"
+  flock "$lock"
   talovir_configure "$dir" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/wasm32-emscripten.cmake" \
     -DTALOVIR_GTEST_SOURCE_DIR=/usr/src/googletest -DTALOVIR_WEB_PACKAGE_DIR="$ROOT/build/package"
   [ $# -gt 0 ] || set -- --target talovir_web_site
   cmake --build "$dir" --parallel ${TALOVIR_JOBS:-} "$@"
+  exec {lock}>&-
 }
 
 # Runs a command with Debian's compiler and linker flags for a package of ARCH (amd64,
