@@ -90,14 +90,16 @@ wine_kept() {
 
 # A listing of the prefix: every file and folder below C:\, and the software registry of the
 # machine and the user. Temp is left out: the uninstaller runs from a copy there that Windows
-# deletes at the next start.
+# deletes at the next start. Taken where no server runs (after wine_wait): the registry is
+# the hives the server saved as it ended (system.reg, user.reg), their Software keys without
+# the times they were written, so no program of a starting session races with the reading.
 snapshot() {
   (cd "$WINEPREFIX/drive_c" && find . -path './users/*/Temp/*' -prune -o -print | sort)
   local hive
-  for hive in 'HKLM\Software' 'HKCU\Software'; do
-    wine_kept reg export "$hive" 'C:\snapshot.reg' /y >/dev/null || fail "reg export $hive failed"
-    iconv -f UTF-16 -t UTF-8 "$WINEPREFIX/drive_c/snapshot.reg" | tr -d '\r'
-    rm "$WINEPREFIX/drive_c/snapshot.reg"
+  for hive in system.reg user.reg; do
+    [ -s "$WINEPREFIX/$hive" ] || fail "the prefix has no $hive"
+    awk '/^\[/ { keep = index($0, "[Software\\\\") == 1; sub(/\] [0-9]+$/, "]") }
+         keep && !/^#time=/' "$WINEPREFIX/$hive"
   done
 }
 
@@ -119,13 +121,17 @@ run_and_close() {
 # The value of one entry of a registry key as `reg query` prints it.
 registry_value() {
   local listing
-  listing="$(wine_kept reg query "$1" /v "$2")" || fail "reg query $1 /v $2 exited with $?"
+  listing="$(wine_kept reg query "$1" /v "$2")" ||
+    fail "reg query $1 /v $2 exited with $?: $(tr -d '\r' <<<"$listing")"
   tr -d '\r' <<<"$listing" | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"
 }
 
 echo "creating the wine prefix"
 wine_wait wineboot --init >"$work/wineboot.log" 2>&1 ||
   fail "wineboot --init exited with $?: $(cat "$work/wineboot.log")"
+# The prefix's first start settles what wine keeps of its own (the network cards' keys, made
+# anew at each start): from then on every start leaves the registry as it found it.
+wine_wait cmd /c exit || fail "the prefix's first start failed"
 before="$(snapshot)"
 
 program_files_unix="$WINEPREFIX/drive_c/Program Files/$name"
@@ -231,7 +237,8 @@ first_icon="$(x86_64-w64-mingw32-objdump -p "$program_files_unix/$name.exe" |
 
 # Apps & features: name, version, publisher, icon, size (KiB of the installed files), and
 # how to uninstall.
-entry="$(wine_kept reg query "$uninstall_key")" || fail "no Apps & features entry $uninstall_key"
+entry="$(wine_kept reg query "$uninstall_key")" ||
+  fail "no Apps & features entry $uninstall_key: $(tr -d '\r' <<<"$entry")"
 tr -d '\r' <<<"$entry"
 check_value() {
   local actual
