@@ -157,9 +157,16 @@ class ExploreChecks:
             'return [document.getElementById(arguments[0] + "Caption").textContent,'
             ' document.getElementById(arguments[0] + "Status").textContent]', view)
 
+    def shown(self, view):
+        """Whether the figure's computation is over and it shows what came of it: a caption,
+        or a message in its status. While it computes, the status tells its progress."""
+        return (self.driver.execute_script(
+            'return document.getElementById(arguments[0]).getAttribute("aria-busy")', view)
+            != 'true' and any(self.figure_text(view)))
+
     def compute(self, view):
         self.driver.execute_script(COMPUTE, view)
-        self.wait_until(lambda: any(self.figure_text(view)), f'{view} is drawn', 60)
+        self.wait_until(lambda: self.shown(view), f'{view} is drawn', 60)
 
     def saved_csv(self, view):
         self.driver.execute_script(SAVE_CSV, view)
@@ -262,7 +269,7 @@ class ExploreChecks:
         for view, stops in FIGURE_STOPS:
             self.assertEqual(self.active_id(), view + 'Summary', 'Tab reaches the summary')
             self.activate(view + 'Summary', 'Enter')
-            self.wait_until(lambda: any(self.figure_text(view)), f'{view} is opened', 60)
+            self.wait_until(lambda: self.shown(view), f'{view} is opened', 60)
             for id in stops:
                 self.press('Tab')
                 self.assertEqual(self.active_id(), id, f'Tab in {view}')
@@ -471,7 +478,7 @@ class ExploreTest(ExploreChecks, PageCase):
             walk.append(self.driver.execute_script('return document.activeElement.id'))
         self.assertEqual(walk[1:], ['PhaseViewSummary', 'CobwebViewSummary', 'OrbitViewSummary'])
         ActionChains(self.driver).send_keys(Keys.ENTER).perform()
-        self.wait_until(lambda: any(self.figure_text('OrbitView')), 'the orbit diagram is drawn')
+        self.wait_until(lambda: self.shown('OrbitView'), 'the orbit diagram is drawn')
         walk = []
         for _ in range(9):
             ActionChains(self.driver).send_keys(Keys.TAB).perform()
