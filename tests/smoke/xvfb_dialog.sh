@@ -26,8 +26,13 @@ export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/
 mkdir -p "$HOME"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
+# No reset when the last client leaves (-noreset): a display's abstract socket is shared by
+# every root of the machine's network, so a client of another root (a fresh-machine test's)
+# may reach this server, and its leaving reset it under the window manager's start ("Failed
+# to open the display"; 5 of 240 starts beside such a root, none with -noreset).
 exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd "$display_fd" -screen 0 1280x800x24 -nolisten tcp -noreset \
+  >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 # Whether a program this script started still runs, and the end of those that do, by bash's
 # own table of its background jobs: the pid of a program that ended may be another's by then

@@ -8,8 +8,10 @@ close_window="$2"
 read -r -a emulator <<<"${TALOVIR_EMULATOR:-}"
 
 unset QT_QPA_PLATFORM
+# No reset when the last client leaves, as in xvfb_dialog.sh: another root's client may reach
+# this server through the abstract socket they share.
 exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd "$display_fd" -screen 0 1280x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 # At the end, the background jobs still running, by bash's own table: a pid that bash reaped
 # may be another program's by then.
 trap 'left="$(jobs -rp)"; [ -z "$left" ] || kill $left 2>/dev/null || true' EXIT
