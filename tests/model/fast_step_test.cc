@@ -14,6 +14,7 @@
 #include "model/recurrence.h"
 #include "numeric/extended/soft_loop.h"
 #include "numeric/fp_environment.h"
+#include "tests/support/double_encoding.h"
 
 namespace {
 
@@ -178,10 +179,6 @@ struct TX87Arithmetic : TCoefficients {
   }
 };
 
-std::uint64_t Bits(double v) {
-  return __builtin_bit_cast(std::uint64_t, v);
-}
-
 bool SameFast(const soft::TUnpacked& a, const soft::TUnpacked& b) {
   return a.Significand == b.Significand && a.Exponent == b.Exponent && a.Sign == b.Sign;
 }
@@ -213,12 +210,12 @@ void Steps(const TCase& c, TPopulation& hardware, TPopulation& fast, bool& vouch
     ADD_FAILURE() << "recurrence " << static_cast<int>(R)
                   << ": the values given back for the next step are not those stored";
   }
-  if (Bits(c.K.C) != 0 || !vouched) return;
+  if (DoubleBits(c.K.C) != 0 || !vouched) return;
   TPopulation plus_zero;
   bool plus_zero_vouched = false;
   FastSteps<R, true>(c, plus_zero, plus_zero_vouched, reloads);
-  if (!plus_zero_vouched || Bits(plus_zero.X) != Bits(fast.X) ||
-      Bits(plus_zero.Y) != Bits(fast.Y)) {
+  if (!plus_zero_vouched || DoubleBits(plus_zero.X) != DoubleBits(fast.X) ||
+      DoubleBits(plus_zero.Y) != DoubleBits(fast.Y)) {
     ADD_FAILURE() << "recurrence " << static_cast<int>(R) << std::hexfloat
                   << ": a harvest of +0 taken as no work gives " << plus_zero.X << " "
                   << plus_zero.Y << (plus_zero_vouched ? "" : " (not vouched)") << ", not "
@@ -248,7 +245,8 @@ TEST(FastStep, AgreesWithTheX87UnitWhereverItVouchesForAStep) {
         overflows += std::isinf(hardware.X) || std::isinf(hardware.Y) ? 1 : 0;
         if (!vouched) continue;
         ++vouched_steps;
-        if (Bits(hardware.X) != Bits(fast.X) || Bits(hardware.Y) != Bits(fast.Y)) {
+        if (DoubleBits(hardware.X) != DoubleBits(fast.X) ||
+            DoubleBits(hardware.Y) != DoubleBits(fast.Y)) {
           ADD_FAILURE() << "recurrence " << r << std::hexfloat << ": a " << c.K.A << " b " << c.K.B
                         << " c " << c.K.C << " d " << c.K.D << " f " << c.K.F << " g " << c.K.G
                         << " x " << c.P.X << " y " << c.P.Y << ": x87 " << hardware.X << " "

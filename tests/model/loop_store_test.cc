@@ -14,13 +14,10 @@
 #include "numeric/extended/extended.h"
 #include "numeric/fp_environment.h"
 #include "numeric/store_double.h"
+#include "tests/support/double_encoding.h"
 #include "tests/support/extended_testing.h"
 
 namespace {
-
-std::uint64_t Bits(double v) {
-  return __builtin_bit_cast(std::uint64_t, v);
-}
 
 // Between Extended and the loop arithmetic's types.
 TLoopArithmetic::TResult LoopValue(Extended v) {
@@ -91,7 +88,7 @@ TEST(LoopStore, RoundsAndOverflowsAsStoreDoubleDoes) {
     }
     EXPECT_EQ(StoreOverflowed(slot), raises) << ExtendedText(value);
     if (raises) continue;
-    EXPECT_EQ(Bits(slot), Bits(stored)) << ExtendedText(value);
+    EXPECT_EQ(DoubleBits(slot), DoubleBits(stored)) << ExtendedText(value);
     EXPECT_EQ(ExtendedBits(reloaded), ExtendedBits(Extended{stored})) << ExtendedText(value);
   }
 }

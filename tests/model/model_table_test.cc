@@ -9,12 +9,9 @@
 
 #include "model/model_table.h"
 #include "numeric/fp_environment.h"
+#include "tests/support/double_encoding.h"
 
 namespace {
-
-std::uint64_t Bits(double v) {
-  return __builtin_bit_cast(std::uint64_t, v);
-}
 
 // A double of either sign in [1/4, 4), at random.
 double Moderate(std::mt19937_64& random) {
@@ -24,7 +21,7 @@ double Moderate(std::mt19937_64& random) {
 }
 
 bool SameState(const TPopulation& a, const TPopulation& b) {
-  return Bits(a.X) == Bits(b.X) && Bits(a.Y) == Bits(b.Y);
+  return DoubleBits(a.X) == DoubleBits(b.X) && DoubleBits(a.Y) == DoubleBits(b.Y);
 }
 
 TEST(ModelTable, TraitsAreWhatTheUpdatesDo) {
@@ -41,7 +38,7 @@ TEST(ModelTable, TraitsAreWhatTheUpdatesDo) {
       Step(model.Recurrence, k, p);
       TPopulation other_y = {start.X, v()};
       Step(model.Recurrence, k, other_y);
-      reads_y |= Bits(other_y.X) != Bits(p.X);
+      reads_y |= DoubleBits(other_y.X) != DoubleBits(p.X);
       TCoefficients other_c = k;
       other_c.C = v();
       TPopulation with_other_c = start;

@@ -15,15 +15,12 @@
 #include "numeric/exceptions.h"
 #include "numeric/extended/double_bits.h"
 #include "numeric/fp_environment.h"
+#include "tests/support/double_encoding.h"
 #include "tests/support/reference_run.h"
 
 namespace {
 
 constexpr std::uint64_t kNoLimit = kDoubleInfinityBits - 1;
-
-std::uint64_t Bits(double v) {
-  return __builtin_bit_cast(std::uint64_t, v);
-}
 
 struct TKernelCase {
   const char* What;
@@ -46,12 +43,12 @@ struct TExpected {
 };
 
 bool Exceeds(std::size_t j, const TKernelState& s, const TPopulation& p) {
-  const auto magnitude = [](double v) { return Bits(v) & ~(std::uint64_t{1} << 63); };
+  const auto magnitude = [](double v) { return DoubleBits(v) & ~(std::uint64_t{1} << 63); };
   return magnitude(p.X) > s.Limit[j][0] || (ModelOfJob(j).UsesY && magnitude(p.Y) > s.Limit[j][1]);
 }
 bool Repeats(std::size_t j, const TKernelState& s, const TPopulation& p) {
-  return Bits(p.X) == Bits(s.Saved[j].X) &&
-         (!ModelOfJob(j).UsesY || Bits(p.Y) == Bits(s.Saved[j].Y));
+  return DoubleBits(p.X) == DoubleBits(s.Saved[j].X) &&
+         (!ModelOfJob(j).UsesY || DoubleBits(p.Y) == DoubleBits(s.Saved[j].Y));
 }
 
 TExpected Expected(const TKernelCase& c, const TKernelState& start) {
@@ -124,12 +121,12 @@ void ExpectAsAlone(const TKernelCase& c) {
   for (std::size_t j = 0; j < kJobs; ++j) {
     if ((c.Mask & (1u << j)) == 0) continue;
     SCOPED_TRACE("job " + std::to_string(j));
-    EXPECT_EQ(Bits(s.State[j].X), Bits(expected.S.State[j].X))
+    EXPECT_EQ(DoubleBits(s.State[j].X), DoubleBits(expected.S.State[j].X))
         << Text(s.State[j]) << " against " << Text(expected.S.State[j]);
-    EXPECT_EQ(Bits(s.Saved[j].X), Bits(expected.S.Saved[j].X));
+    EXPECT_EQ(DoubleBits(s.Saved[j].X), DoubleBits(expected.S.Saved[j].X));
     if (ModelOfJob(j).UsesY) {
-      EXPECT_EQ(Bits(s.State[j].Y), Bits(expected.S.State[j].Y));
-      EXPECT_EQ(Bits(s.Saved[j].Y), Bits(expected.S.Saved[j].Y));
+      EXPECT_EQ(DoubleBits(s.State[j].Y), DoubleBits(expected.S.State[j].Y));
+      EXPECT_EQ(DoubleBits(s.Saved[j].Y), DoubleBits(expected.S.Saved[j].Y));
     }
   }
 }
@@ -158,14 +155,14 @@ TEST_F(StepKernelTest, AHarvestAbsorbedAtFirstIsNotShared) {
   const TReferenceStart reference{.A = k.A, .B = k.B, .C = k.C};
   ReferenceStep(2, reference, limited, limited);
   ReferenceStep(3, reference, harvest, harvest);
-  ASSERT_EQ(Bits(limited), Bits(harvest));
+  ASSERT_EQ(DoubleBits(limited), DoubleBits(harvest));
   ExpectAsAlone(c);
   TKernelState s;
   s.State = c.State;
   s.Saved = c.Saved;
   s.Limit = c.Limit;
   ASSERT_EQ(RunKernelFor(c.Mask, c.K, s, c.Steps), c.Steps);
-  EXPECT_NE(Bits(s.State[1].X), Bits(s.State[2].X));
+  EXPECT_NE(DoubleBits(s.State[1].X), DoubleBits(s.State[2].X));
 }
 
 TEST_F(StepKernelTest, SharesOnlyWhereTheHarvestIsPlusZeroAndTheJobsAgree) {
@@ -199,7 +196,7 @@ TEST_F(StepKernelTest, SharesOnlyWhereTheHarvestIsPlusZeroAndTheJobsAgree) {
   }
   {
     TKernelCase c = Case("+0, other limits", plus_zero, kAll, {1.5e14, 1}, 3000);
-    c.Limit[2][0] = Bits(1.4e14);
+    c.Limit[2][0] = DoubleBits(1.4e14);
     c.AtLeast = 0;
     cases.push_back(c);
   }
@@ -222,13 +219,13 @@ TEST_F(StepKernelTest, StopsWhereTheStepByStepPathLooks) {
   };
   {
     TKernelCase c = Case("a limit on the predators", {0.5, 0, 0, 1.5, 0, 0}, kAll, {1, 1}, 3000);
-    c.Limit[3][1] = Bits(1e6);
+    c.Limit[3][1] = DoubleBits(1e6);
     cases.push_back(c);
   }
   {
     // 2^10 is the limit itself, which a value may reach; 2^11 is beyond it.
     TKernelCase c = Case("a value on its limit", {2, 0, 0, 0, 0, 0}, 1u, {1, 0}, 100);
-    c.Limit[0][0] = Bits(1024.0);
+    c.Limit[0][0] = DoubleBits(1024.0);
     cases.push_back(c);
   }
   {
@@ -238,7 +235,7 @@ TEST_F(StepKernelTest, StopsWhereTheStepByStepPathLooks) {
   }
   {
     TKernelCase c = Case("a start beyond its limit", {0.5, 0, 0, 1.5, 0, 0}, kAll, {1, 1}, 30);
-    c.Limit[0][0] = Bits(0.5);
+    c.Limit[0][0] = DoubleBits(0.5);
     c.AtLeast = 0;
     cases.push_back(c);
   }

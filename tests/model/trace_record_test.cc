@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "model/trace_assembly.h"
 #include "plot/canvas_error.h"
+#include "tests/support/double_encoding.h"
 #include "tests/support/fault_text.h"
 
 namespace {
@@ -43,12 +43,6 @@ const std::vector<std::exception_ptr> kFaults = {
 const double kValues[] = {
     -0.0, 0.0, 0x1p-1074, 1.0 / 3, -1.7976931348623157e308, 7.205759403792794e16, -2.5};
 
-std::uint64_t Bits(double v) {
-  std::uint64_t bits = 0;
-  std::memcpy(&bits, &v, sizeof bits);
-  return bits;
-}
-
 TCurveTrace Trace(int points, std::exception_ptr fault) {
   TCurveTrace t;
   for (int i = 0; i < points; ++i) {
@@ -75,7 +69,7 @@ TEST(TraceRecordTest, TracesComeBackWithTheirPointsResultsAndFaultsClassForClass
     EXPECT_EQ(back[i].Points, traces[i].Points);
     ASSERT_EQ(back[i].Values.size(), traces[i].Values.size());
     for (std::size_t v = 0; v < traces[i].Values.size(); ++v) {
-      EXPECT_EQ(Bits(back[i].Values[v]), Bits(traces[i].Values[v])) << v;
+      EXPECT_EQ(DoubleBits(back[i].Values[v]), DoubleBits(traces[i].Values[v])) << v;
     }
     EXPECT_EQ(back[i].FaultPlace, traces[i].FaultPlace);
     EXPECT_EQ(back[i].FaultStep, traces[i].FaultStep);

@@ -18,7 +18,7 @@
 
 namespace {
 
-const TFormatSettings kPointComma{U'.', U','};
+const TFormatSettings kEnglish{U'.', U','};  // an English browser's
 
 std::string Describe(const TExpectedStore& e) {
   switch (e.Fault) {
@@ -38,7 +38,7 @@ std::string Describe(const TExpectedStore& e) {
 TExpectedStore Actual(const std::string& text) {
   Extended value = 0;
   try {
-    if (!TextToFloat(text, value, kPointComma)) ADD_FAILURE() << "refused: " << text;
+    if (!TextToFloat(text, value, kEnglish)) ADD_FAILURE() << "refused: " << text;
   } catch (const EOverflow&) {
     return {TExpectedFault::ConversionOverflow, 0};
   }

@@ -16,12 +16,11 @@
 
 namespace {
 
-constexpr std::uint64_t kI = std::uint64_t{1} << 63;
-
 // The expected encoding of an exact result: rounded to the extended format, or an
 // infinity of its sign where it rounds beyond.
 TExtendedBits Expected(const std::optional<TExactFloat>& rounded, bool negative) {
-  if (!rounded) return {static_cast<std::uint16_t>((negative ? 0x8000 : 0) | 0x7FFF), kI};
+  if (!rounded)
+    return {static_cast<std::uint16_t>((negative ? 0x8000 : 0) | 0x7FFF), kSignificandIntegerBit};
   return ToExtendedBits(*rounded);
 }
 
@@ -62,7 +61,7 @@ std::uint64_t ExactStore(const TExactFloat& a) {
 // Finite encodings: doubles' significands, full ones, subnormals, near the ends of the range.
 TExtendedBits RandomFinite(std::mt19937_64& random) {
   const auto sign = static_cast<std::uint16_t>((random() & 1) != 0 ? 0x8000 : 0);
-  std::uint64_t s = random() | kI;
+  std::uint64_t s = random() | kSignificandIntegerBit;
   long e = 0;
   switch (random() % 6) {
     case 0:
@@ -73,7 +72,7 @@ TExtendedBits RandomFinite(std::mt19937_64& random) {
       e = kExtendedBias - 80 + static_cast<long>(random() % 160);
       break;
     case 2:
-      s = (s & ~kI) >> (random() % 64);
+      s = (s & ~kSignificandIntegerBit) >> (random() % 64);
       e = 0;
       break;  // subnormal
     case 3:
@@ -123,7 +122,7 @@ TEST(SoftExtendedExact, ArithmeticAndStoreRoundOnceAsTheExactModelDoes) {
       const int offset = static_cast<int>(random() % 70);
       const int eb = ea > offset ? ea - offset : 0;
       b.SignExponent = static_cast<std::uint16_t>((b.SignExponent & 0x8000) | eb);
-      if (eb != 0) b.Significand |= kI;  // a normal one, not an unnormal
+      if (eb != 0) b.Significand |= kSignificandIntegerBit;  // a normal one, not an unnormal
     }
     const TExactFloat exact_a = FromExtendedBits(a), exact_b = FromExtendedBits(b);
     for (const TCase& c : kCases) {

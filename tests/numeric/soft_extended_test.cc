@@ -166,7 +166,7 @@ class SoftExtendedTest : public ::testing::Test {
   }
 };
 
-constexpr std::uint64_t kI = std::uint64_t{1} << 63;  // the integer bit
+constexpr std::uint64_t kI = kSignificandIntegerBit;  // short, for the tables
 constexpr std::uint16_t kOne = kExtendedBias;         // the exponent of 1
 
 // The edges, with their negatives added below.

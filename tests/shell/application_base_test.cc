@@ -18,7 +18,7 @@ namespace {
 
 // A line break unlike either toolkit's, to show that the toolkit's own is used.
 constexpr std::string_view kBreak = "<br>";
-const std::string kTail =
+const std::string kMarkupTail =
     "<br><br>Press OK to ignore and risk data corruption.<br>Press Cancel to kill the program.";
 
 struct TShownDialog {
@@ -74,7 +74,7 @@ TEST_F(ApplicationBaseTest, ReportShowsTheMessageTitledWithTheProgramAndGoesOnAf
   application.Initialize();
   application.HandleException(Overflow());
   ASSERT_EQ(application.Shown.size(), 1u);
-  EXPECT_EQ(application.Shown[0].Text, "Floating point overflow." + kTail);
+  EXPECT_EQ(application.Shown[0].Text, "Floating point overflow." + kMarkupTail);
   EXPECT_EQ(application.Shown[0].Caption, "fake title");
   EXPECT_EQ(application.Shown[0].Flags, kMbOkCancel | kMbIconError);
   application.HandleException(Overflow());  // OK left reporting open
@@ -99,9 +99,9 @@ TEST_F(ApplicationBaseTest, GuardHandsWhateverAHandlerRaisesToTheReport) {
   application.Guard([] { throw 42; });
   application.Guard([] {});
   ASSERT_EQ(application.Shown.size(), 3u);
-  EXPECT_EQ(application.Shown[0].Text, "Invalid floating point operation." + kTail);
-  EXPECT_EQ(application.Shown[1].Text, "lost." + kTail);
-  EXPECT_EQ(application.Shown[2].Text, "Unknown exception." + kTail);
+  EXPECT_EQ(application.Shown[0].Text, "Invalid floating point operation." + kMarkupTail);
+  EXPECT_EQ(application.Shown[1].Text, "lost." + kMarkupTail);
+  EXPECT_EQ(application.Shown[2].Text, "Unknown exception." + kMarkupTail);
 }
 
 TEST_F(ApplicationBaseTest, AMessageBoxSetByATestTakesTheDialogsPlace) {
@@ -112,7 +112,7 @@ TEST_F(ApplicationBaseTest, AMessageBoxSetByATestTakesTheDialogsPlace) {
     return kAnswerOk;
   });
   application.HandleException(Overflow());
-  EXPECT_EQ(seen, "Floating point overflow." + kTail);
+  EXPECT_EQ(seen, "Floating point overflow." + kMarkupTail);
   EXPECT_TRUE(application.Shown.empty());
 }
 
@@ -140,7 +140,7 @@ TEST_F(ApplicationBaseTest, StartupFailureAfterInitializeIsReportedThenExitCode2
   });
   EXPECT_EQ(exit_code, kExitStartupFailed);
   ASSERT_EQ(application.Shown.size(), 1u);
-  EXPECT_EQ(application.Shown[0].Text, "\"x\" is an invalid float." + kTail);
+  EXPECT_EQ(application.Shown[0].Text, "\"x\" is an invalid float." + kMarkupTail);
 }
 
 TEST_F(ApplicationBaseTest, StartupFailureBeforeInitializeGivesExitCode217WithoutADialog) {

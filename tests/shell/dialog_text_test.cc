@@ -9,7 +9,7 @@
 
 namespace {
 
-const std::string kTail =
+const std::string kTextTail =
     "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.";
 
 struct TDialogTextCase {
@@ -19,16 +19,16 @@ struct TDialogTextCase {
 
 TEST(ErrorDialogText, MessageThenEmptyLineThenTheTwoAnswers) {
   const TDialogTextCase cases[] = {
-      {"Floating point overflow", "Floating point overflow." + kTail},
-      {"Ends with a full stop.", "Ends with a full stop." + kTail},
-      {"", kTail},  // no full stop before the empty line
-      {"\"100%s%d%n\" is an invalid float", "\"100%s%d%n\" is an invalid float." + kTail},
+      {"Floating point overflow", "Floating point overflow." + kTextTail},
+      {"Ends with a full stop.", "Ends with a full stop." + kTextTail},
+      {"", kTextTail},  // no full stop before the empty line
+      {"\"100%s%d%n\" is an invalid float", "\"100%s%d%n\" is an invalid float." + kTextTail},
       {"\"<b>x</b><img src=a.png>\" is an invalid float",
-       "\"<b>x</b><img src=a.png>\" is an invalid float." + kTail},
-      {"Canvas does not allow drawing", "Canvas does not allow drawing." + kTail},
-      {"\"Жертва\" is an invalid integer", "\"Жертва\" is an invalid integer." + kTail},
-      {"...", "..." + kTail},
-      {"?", "?." + kTail},
+       "\"<b>x</b><img src=a.png>\" is an invalid float." + kTextTail},
+      {"Canvas does not allow drawing", "Canvas does not allow drawing." + kTextTail},
+      {"\"Жертва\" is an invalid integer", "\"Жертва\" is an invalid integer." + kTextTail},
+      {"...", "..." + kTextTail},
+      {"?", "?." + kTextTail},
   };
   for (const TDialogTextCase& c : cases) {
     EXPECT_EQ(ErrorDialogText(c.Message, "\n"), c.Text) << c.Message;

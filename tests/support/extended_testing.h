@@ -1,11 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 
 #include "numeric/extended/extended.h"
 
 // Helpers for tests of extended values that work with either Extended.
+
+// The 80-bit encoding's integer bit, the significand's top bit: set in every normal value.
+inline constexpr std::uint64_t kSignificandIntegerBit = std::uint64_t{1} << 63;
 
 // The 80-bit encoding in hex and the nearest double, for failure messages:
 // "0x3fff:c000000000000000 (1.5)".
