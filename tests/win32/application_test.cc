@@ -21,14 +21,6 @@ namespace {
 const std::string kTail =
     "\r\n\r\nPress OK to ignore and risk data corruption.\r\nPress Cancel to kill the program.";
 
-// A main window whose construction fails.
-class TFailingForm : public TCustomForm {
- public:
-  explicit TFailingForm(TEventGuard guard) : TCustomForm(std::move(guard)) {
-    throw EConvertError("\"x\" is an invalid float");
-  }
-};
-
 TEST_F(Win32ShellTest, ReportIsTitledWithTheProgramsFileNameAndBreaksLinesForAnEditControl) {
   application->Initialize();
   application->HandleException(std::make_exception_ptr(EOverflow()));

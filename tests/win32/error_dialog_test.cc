@@ -207,14 +207,6 @@ TEST(Win32ErrorDialog, AShortMessageIsShownWholeWithoutScrolling) {
   });
 }
 
-// A main window whose construction fails.
-class TFailingForm : public TCustomForm {
- public:
-  explicit TFailingForm(TEventGuard guard) : TCustomForm(std::move(guard)) {
-    throw EConvertError("\"x\" is an invalid float");
-  }
-};
-
 // A program that failed to start ends with 217 whichever way the real dialog is answered.
 TEST_F(Win32ShellTest, AStartupFailureEndsWithExitCode217WhicheverWayTheDialogIsAnswered) {
   struct TAnswer {

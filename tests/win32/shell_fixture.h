@@ -5,11 +5,15 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "numeric/exceptions.h"
 #include "numeric/text/format_settings.h"
+#include "shell/event_guard.h"
 #include "shell/message_box.h"
 #include "win32/application.h"
+#include "win32/custom_form.h"
 #include "win32/form1.h"
 
 // An application object as the program's entry makes it, with the error dialog replaced by
@@ -50,6 +54,14 @@ class Form1Test : public Win32ShellTest {
   ~Form1Test() override {
     application.reset();
     Form1 = nullptr;
+  }
+};
+
+// A main window whose construction fails, as the program's own would on a fault.
+class TFailingForm : public TCustomForm {
+ public:
+  explicit TFailingForm(TEventGuard guard) : TCustomForm(std::move(guard)) {
+    throw EConvertError("\"x\" is an invalid float");
   }
 };
 
