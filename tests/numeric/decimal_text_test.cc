@@ -6,12 +6,10 @@
 #include <string>
 
 #include "numeric/text/text_to_float.h"
+#include "tests/support/format_settings_cases.h"
 
 namespace {
 
-const TFormatSettings kPointComma{U'.', U','};         // an English browser
-const TFormatSettings kCommaNoBreakSpace{U',', 0xA0};  // a Russian one
-const TFormatSettings kCommaPoint{U',', U'.'};         // a German one
 const TFormatSettings kPointOnly{U'.', kNoSeparator};  // a link's own form
 const TFormatSettings kMomayyez{0x066B, 0x066C};       // Arabic's decimal and group marks
 const TFormatSettings kNoMarks{kNoSeparator, kNoSeparator};

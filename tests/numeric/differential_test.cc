@@ -15,10 +15,9 @@
 #include "numeric/text/format_settings.h"
 #include "numeric/text/text_to_float.h"
 #include "tests/support/exact_decimal.h"
+#include "tests/support/format_settings_cases.h"
 
 namespace {
-
-const TFormatSettings kEnglish{U'.', U','};  // an English browser's
 
 std::string Describe(const TExpectedStore& e) {
   switch (e.Fault) {
@@ -38,7 +37,7 @@ std::string Describe(const TExpectedStore& e) {
 TExpectedStore Actual(const std::string& text) {
   Extended value = 0;
   try {
-    if (!TextToFloat(text, value, kEnglish)) ADD_FAILURE() << "refused: " << text;
+    if (!TextToFloat(text, value, kPointComma)) ADD_FAILURE() << "refused: " << text;
   } catch (const EOverflow&) {
     return {TExpectedFault::ConversionOverflow, 0};
   }

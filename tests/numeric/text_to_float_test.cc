@@ -9,12 +9,11 @@
 #include "numeric/exceptions.h"
 #include "numeric/store_double.h"
 #include "tests/support/extended_testing.h"
+#include "tests/support/format_settings_cases.h"
 
 namespace {
 
-const TFormatSettings kPointComma{U'.', U','};         // column A
-const TFormatSettings kCommaNoBreakSpace{U',', 0xA0};  // column B
-const TFormatSettings kCommaPoint{U',', U'.'};         // column C
+// The tables' columns A, B and C: kPointComma, kCommaNoBreakSpace and kCommaPoint.
 
 std::optional<double> Convert(const std::string& text, const TFormatSettings& settings) {
   Extended value = 0;
