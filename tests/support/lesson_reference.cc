@@ -372,8 +372,83 @@ std::string Form(bool negative, const std::string& digits, long power) {
   return sign + digits.substr(0, whole) + "." + digits.substr(whole);
 }
 
+// floor(log2 |x|) for x != 0.
+long TopBit(const TExactFloat& x) {
+  return static_cast<long>(boost::multiprecision::msb(x.Mantissa)) + x.Exponent;
+}
+
+// |x| * 10^k = Mantissa * 5^k * 2^(Exponent + k) as an integer part and a remainder over its
+// divisor.
+void ScaledByPowerOfTen(const TExactFloat& x, long k, TExactInteger& integer,
+                        TExactInteger& remainder, TExactInteger& divisor) {
+  TExactInteger n = k >= 0 ? TExactInteger(x.Mantissa * PowerOfFive(k)) : x.Mantissa;
+  divisor = k >= 0 ? TExactInteger(1) : PowerOfFive(-k);
+  const long shift = x.Exponent + k;
+  if (shift >= 0) {
+    n <<= static_cast<unsigned>(shift);
+  } else {
+    divisor <<= static_cast<unsigned>(-shift);
+  }
+  boost::multiprecision::divide_qr(n, divisor, integer, remainder);
+}
+
+// The 17 leading decimal digits of |x| != 0 taken exactly: |x| * 10^(16 - Power) is Digits
+// (in [10^16, 10^17)) and a fraction, whose comparison with a half Above tells (-1, 0, 1).
+struct TLeadingDigits {
+  std::uint64_t Digits = 0;
+  long Power = 0;  // floor(log10 |x|)
+  bool FractionZero = true;
+  int FractionAboveHalf = 0;
+};
+
+TLeadingDigits LeadingDigits(const TExactFloat& x) {
+  constexpr std::uint64_t kLow = 10000000000000000, kHigh = 10 * kLow;
+  // log10(2) from below by 30103/100000: at most one off, which the check below mends.
+  const long top = TopBit(x);
+  long power = top >= 0 ? top * 30103 / 100000 : -((-top * 30103 + 99999) / 100000);
+  for (;;) {
+    TExactInteger integer, remainder, divisor;
+    ScaledByPowerOfTen(x, 16 - power, integer, remainder, divisor);
+    if (integer < kLow) {
+      --power;
+    } else if (integer >= kHigh) {
+      ++power;
+    } else {
+      const TExactInteger twice = remainder << 1;
+      return {integer.convert_to<std::uint64_t>(), power, remainder == 0,
+              twice > divisor    ? 1
+              : twice == divisor ? 0
+                                 : -1};
+    }
+  }
+}
+
+// The correctly rounded decimal of |x| with `digits` significant digits, ties to even: its
+// digits (as many) and the power of ten of the first.
+std::pair<std::string, long> RoundedDecimal(const TLeadingDigits& l, int digits) {
+  std::uint64_t base = 1;
+  for (int i = digits; i < 17; ++i) base *= 10;
+  std::uint64_t kept = l.Digits / base;
+  const std::uint64_t dropped = l.Digits % base;
+  bool up;
+  if (base == 1) {
+    up = l.FractionAboveHalf > 0 || (l.FractionAboveHalf == 0 && kept % 2 == 1);
+  } else {
+    const std::uint64_t half = base / 2;
+    up = dropped > half || (dropped == half && (!l.FractionZero || kept % 2 == 1));
+  }
+  long power = l.Power;
+  if (up) ++kept;
+  std::string text = std::to_string(kept);
+  if (static_cast<int>(text.size()) > digits) {  // rounded up to the next power of ten
+    text.pop_back();
+    ++power;
+  }
+  return {text, power};
+}
+
 // The expected text of a placeholder's value: the fewest significant digits whose correctly
-// rounded decimal reads back as the bits (the exact model reads it back).
+// rounded decimal reads back as the bits (the exact model rounds and reads it back).
 std::string Expected(const std::string& placeholder) {
   const bool single = placeholder[0] == '$';
   const std::uint64_t bits = std::strtoull(placeholder.c_str() + 1, nullptr, 16);
@@ -383,15 +458,9 @@ std::string Expected(const std::string& placeholder) {
   if (v == 0) return std::signbit(v) ? "-0" : "0";
   const TFloatFormat& format = single ? kSingleFormat : kDoubleFormat;
   const TExactFloat exact = FromDouble(v);
+  const TLeadingDigits leading = LeadingDigits(exact);
   for (int digits = 1; digits <= 17; ++digits) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*e", digits - 1, v);
-    const char* e = std::strchr(text, 'e');
-    std::string mantissa;
-    for (const char* c = text; c < e; ++c) {
-      if (*c >= '0' && *c <= '9') mantissa += *c;
-    }
-    const long power = std::strtol(e + 1, nullptr, 10);
+    auto [mantissa, power] = RoundedDecimal(leading, digits);
     // The decimal as mantissa * 5^scale * 2^scale, rounded to the format by the exact model.
     const TExactInteger digits_value =
         v < 0 ? TExactInteger(-TExactInteger(mantissa)) : TExactInteger(mantissa);
