@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <optional>
 #include <sstream>
+#include <unordered_map>
 #include <vector>
 
 #include "numeric/exceptions.h"
@@ -483,6 +484,7 @@ std::string CompareLessonCsv(const std::string& program, const std::string& refe
   const auto got = Lines(program, problem);
   if (!problem.empty()) return "the program's CSV: " + problem;
   const auto want = Lines(reference, problem);
+  std::unordered_map<std::string, std::string> expected;
   for (std::size_t l = 0; l < std::max(got.size(), want.size()); ++l) {
     if (l >= got.size()) return "line " + std::to_string(l + 1) + " missing: " + want[l];
     if (l >= want.size()) return "line " + std::to_string(l + 1) + " too many: " + got[l];
@@ -490,7 +492,14 @@ std::string CompareLessonCsv(const std::string& program, const std::string& refe
     bool same = g.size() == w.size();
     for (std::size_t f = 0; same && f < w.size(); ++f) {
       const bool placeholder = !w[f].empty() && (w[f][0] == '#' || w[f][0] == '$');
-      same = g[f] == (placeholder ? Expected(w[f]) : w[f]);
+      if (!placeholder) {
+        same = g[f] == w[f];
+        continue;
+      }
+      // A value recurs in a file (the exact and binary64 columns agree until they part).
+      auto known = expected.find(w[f]);
+      if (known == expected.end()) known = expected.emplace(w[f], Expected(w[f])).first;
+      same = g[f] == known->second;
     }
     if (!same)
       return "line " + std::to_string(l + 1) + ": \"" + got[l] + "\", not \"" + want[l] + "\"";
