@@ -393,40 +393,44 @@ void ScaledByPowerOfTen(const TExactFloat& x, long k, TExactInteger& integer,
   boost::multiprecision::divide_qr(n, divisor, integer, remainder);
 }
 
-// The 17 leading decimal digits of |x| != 0 taken exactly: |x| * 10^(16 - Power) is Digits
-// (in [10^16, 10^17)) and a fraction, whose comparison with a half Above tells (-1, 0, 1).
+constexpr std::uint64_t kLeadingLow = 10000000000000000;  // 10^16
+
+// The 17 leading decimal digits of |x| != 0 taken exactly: |x| * 10^(16 - Power) is Digits,
+// in [10^16, 10^17), and a fraction, known by whether it is zero and its sign against a half.
 struct TLeadingDigits {
   std::uint64_t Digits = 0;
   long Power = 0;  // floor(log10 |x|)
   bool FractionZero = true;
-  int FractionAboveHalf = 0;
+  int FractionAboveHalf = 0;  // -1, 0 or 1
 };
 
 TLeadingDigits LeadingDigits(const TExactFloat& x) {
-  constexpr std::uint64_t kLow = 10000000000000000, kHigh = 10 * kLow;
   // log10(2) from below by 30103/100000: at most one off, which the check below mends.
   const long top = TopBit(x);
   long power = top >= 0 ? top * 30103 / 100000 : -((-top * 30103 + 99999) / 100000);
   for (;;) {
     TExactInteger integer, remainder, divisor;
     ScaledByPowerOfTen(x, 16 - power, integer, remainder, divisor);
-    if (integer < kLow) {
+    if (integer < kLeadingLow) {
       --power;
-    } else if (integer >= kHigh) {
+    } else if (integer >= 10 * kLeadingLow) {
       ++power;
     } else {
       const TExactInteger twice = remainder << 1;
-      return {integer.convert_to<std::uint64_t>(), power, remainder == 0,
-              twice > divisor    ? 1
-              : twice == divisor ? 0
-                                 : -1};
+      const int above_half = twice > divisor ? 1 : twice == divisor ? 0 : -1;
+      return {integer.convert_to<std::uint64_t>(), power, remainder == 0, above_half};
     }
   }
 }
 
-// The correctly rounded decimal of |x| with `digits` significant digits, ties to even: its
-// digits (as many) and the power of ten of the first.
-std::pair<std::string, long> RoundedDecimal(const TLeadingDigits& l, int digits) {
+// The correctly rounded decimal of |x| with `digits` significant digits, ties to even:
+// Digits * 10^(Power - digits + 1), Digits below 10^digits.
+struct TDecimal {
+  std::uint64_t Digits;
+  long Power;  // of the first digit
+};
+
+TDecimal RoundedDecimal(const TLeadingDigits& l, int digits) {
   std::uint64_t base = 1;
   for (int i = digits; i < 17; ++i) base *= 10;
   std::uint64_t kept = l.Digits / base;
@@ -438,14 +442,10 @@ std::pair<std::string, long> RoundedDecimal(const TLeadingDigits& l, int digits)
     const std::uint64_t half = base / 2;
     up = dropped > half || (dropped == half && (!l.FractionZero || kept % 2 == 1));
   }
-  long power = l.Power;
-  if (up) ++kept;
-  std::string text = std::to_string(kept);
-  if (static_cast<int>(text.size()) > digits) {  // rounded up to the next power of ten
-    text.pop_back();
-    ++power;
-  }
-  return {text, power};
+  if (!up) return {kept, l.Power};
+  // 10^16 / base is 10^(digits - 1): up from 99...9 to the next power of ten
+  if (++kept == 10 * (kLeadingLow / base)) return {kept / 10, l.Power + 1};
+  return {kept, l.Power};
 }
 
 // The expected text of a placeholder's value: the fewest significant digits whose correctly
@@ -461,15 +461,16 @@ std::string Expected(const std::string& placeholder) {
   const TExactFloat exact = FromDouble(v);
   const TLeadingDigits leading = LeadingDigits(exact);
   for (int digits = 1; digits <= 17; ++digits) {
-    auto [mantissa, power] = RoundedDecimal(leading, digits);
-    // The decimal as mantissa * 5^scale * 2^scale, rounded to the format by the exact model.
+    const auto [decimal, power] = RoundedDecimal(leading, digits);
+    // The decimal as its digits * 5^scale * 2^scale, rounded to the format by the exact model.
     const TExactInteger digits_value =
-        v < 0 ? TExactInteger(-TExactInteger(mantissa)) : TExactInteger(mantissa);
-    const long scale = power - (static_cast<long>(mantissa.size()) - 1);
+        v < 0 ? TExactInteger(-TExactInteger(decimal)) : TExactInteger(decimal);
+    const long scale = power - (digits - 1);
     const auto back = scale >= 0
                           ? Rounded(digits_value * PowerOfFive(scale), 1, scale, false, format)
                           : Rounded(digits_value, PowerOfFive(-scale), scale, false, format);
     if (back && SameValue(*back, exact)) {
+      std::string mantissa = std::to_string(decimal);
       while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
       return Form(v < 0, mantissa, power);
     }
