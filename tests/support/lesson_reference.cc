@@ -80,9 +80,9 @@ std::int64_t FaultRow(const TFault& f) {
   return f.Place == "point" ? f.Step : f.Step + 1;
 }
 
-// The plain runs' values are exact binary floating point, mantissa and power of two apart:
-// each operation's exact result is then an integer over a power of two, which rounds without
-// the large rationals (and their normalisation) that the same values took as fractions.
+// The plain runs' values as exact binary floating point, mantissa and power of two apart:
+// each operation's exact result is then an integer times a power of two, which the exact
+// model rounds without forming (and normalising) a rational.
 using TOperand = std::optional<TExactFloat>;  // none: beyond the format (an infinity)
 
 // x as a signed integer in units of 2^unit, for unit <= x.Exponent.
@@ -405,7 +405,7 @@ struct TLeadingDigits {
 };
 
 TLeadingDigits LeadingDigits(const TExactFloat& x) {
-  // log10(2) from below by 30103/100000: at most one off, which the check below mends.
+  // log10(2) as 30103/100000 for a first guess; the loop mends it exactly.
   const long top = TopBit(x);
   long power = top >= 0 ? top * 30103 / 100000 : -((-top * 30103 + 99999) / 100000);
   for (;;) {
