@@ -29,26 +29,43 @@ std::optional<TExactFloat> RoundToFormat(const TExactRational& q, bool negative,
 std::optional<TExactFloat> RoundToFormat(const TExactInteger& numerator,
                                          const TExactInteger& denominator, long exponent,
                                          bool negative, const TFloatFormat& format) {
-  const TExactInteger n = abs(numerator), d = abs(denominator);
   TExactFloat out{negative, 0, format.MinQuantum};
-  if (n == 0) return out;
+  if (numerator == 0) return out;
+  // Over 1 (the products and sums of floating-point values) no division is needed.
+  const bool whole = denominator == 1 || denominator == -1;
+  const TExactInteger n = abs(numerator), d = whole ? TExactInteger(1) : abs(denominator);
 
   // e = floor(log2(n / d)): n / d lies in [2^e, 2^(e+1)).
-  long e = FloorLog2(n) - FloorLog2(d);
-  const auto at_least = [&](long k) {  // n / d >= 2^k
-    return k >= 0 ? n >= (d << static_cast<unsigned>(k)) : (n << static_cast<unsigned>(-k)) >= d;
-  };
-  if (!at_least(e)) --e;
+  long e = FloorLog2(n);
+  if (!whole) {
+    e -= FloorLog2(d);
+    const auto at_least = [&](long k) {  // n / d >= 2^k
+      return k >= 0 ? n >= (d << static_cast<unsigned>(k)) : (n << static_cast<unsigned>(-k)) >= d;
+    };
+    if (!at_least(e)) --e;
+  }
 
   // t = n / d * 2^(exponent - quantum), an integer part and a remainder over its divisor.
   const long quantum = std::max(e + exponent - (format.Precision - 1), format.MinQuantum);
   const long shift = exponent - quantum;
-  const TExactInteger dividend = shift >= 0 ? TExactInteger(n << static_cast<unsigned>(shift)) : n;
-  const TExactInteger divisor = shift < 0 ? TExactInteger(d << static_cast<unsigned>(-shift)) : d;
-  TExactInteger t, remainder;
-  boost::multiprecision::divide_qr(dividend, divisor, t, remainder);
-  const TExactInteger twice = remainder << 1;
-  if (twice > divisor || (twice == divisor && bit_test(t, 0))) ++t;
+  TExactInteger t;
+  if (whole && shift >= 0) {
+    t = n << static_cast<unsigned>(shift);
+  } else if (whole) {
+    // Over a power of two the remainder is the bits shifted out: above a half where the
+    // top one is set with any below it, a half where it is alone.
+    const auto dropped = static_cast<unsigned>(-shift);
+    t = n >> dropped;
+    if (bit_test(n, dropped - 1) && (lsb(n) < dropped - 1 || bit_test(t, 0))) ++t;
+  } else {
+    const TExactInteger dividend =
+        shift >= 0 ? TExactInteger(n << static_cast<unsigned>(shift)) : n;
+    const TExactInteger divisor = shift < 0 ? TExactInteger(d << static_cast<unsigned>(-shift)) : d;
+    TExactInteger remainder;
+    boost::multiprecision::divide_qr(dividend, divisor, t, remainder);
+    const TExactInteger twice = remainder << 1;
+    if (twice > divisor || (twice == divisor && bit_test(t, 0))) ++t;
+  }
 
   if (t != 0 && FloorLog2(t) + quantum >= format.MaxExponent) return std::nullopt;
   out.Mantissa = t;

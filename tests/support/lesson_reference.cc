@@ -1,11 +1,14 @@
 #include "tests/support/lesson_reference.h"
 
+#include <algorithm>
+#include <array>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <sstream>
+#include <unordered_map>
 #include <vector>
 
 #include "numeric/exceptions.h"
@@ -77,46 +80,53 @@ std::int64_t FaultRow(const TFault& f) {
   return f.Place == "point" ? f.Step : f.Step + 1;
 }
 
-// A value of a plain run: exact, with the sign that a zero carries.
-struct TSigned {
-  TExactRational Q;
-  bool Negative = false;
-};
+// The plain runs' values as exact binary floating point, mantissa and power of two apart:
+// each operation's exact result is then an integer times a power of two, which the exact
+// model rounds without forming (and normalising) a rational.
+using TOperand = std::optional<TExactFloat>;  // none: beyond the format (an infinity)
 
-// The exact model's rounding of an exact result to a format, nothing beyond its range; a
-// result that rounds to zero keeps its sign, an exact zero takes `zero_negative`.
-std::optional<TSigned> Rounded(const TExactRational& q, bool zero_negative,
-                               const TFloatFormat& format) {
-  const bool negative = q != 0 ? q < 0 : zero_negative;
-  const auto r = RoundToFormat(q, negative, format);
-  if (!r) return std::nullopt;
-  return TSigned{r->Value(), negative};
+// x as a signed integer in units of 2^unit, for unit <= x.Exponent.
+TExactInteger AtUnit(const TExactFloat& x, long unit) {
+  const TExactInteger m = x.Mantissa << static_cast<unsigned>(x.Exponent - unit);
+  return x.Negative ? TExactInteger(-m) : m;
 }
 
-std::optional<TExactRational> Rounded(const TExactRational& q, const TFloatFormat& format) {
-  const auto r = Rounded(q, false, format);
-  if (!r) return std::nullopt;
-  return r->Q;
+TExactInteger Signed(const TExactFloat& x) {
+  return AtUnit(x, x.Exponent);
 }
 
-// An operand beyond the format (an infinity) makes any result infinite or a NaN: none.
-using TOperand = std::optional<TSigned>;
+bool SameValue(const TExactFloat& a, const TExactFloat& b) {
+  const long unit = std::min(a.Exponent, b.Exponent);
+  return AtUnit(a, unit) == AtUnit(b, unit);
+}
+
+// The exact model's rounding of numerator / denominator * 2^exponent (denominator > 0) to a
+// format, nothing beyond its range; a result that rounds to zero keeps its sign, an exact
+// zero takes `zero_negative`.
+TOperand Rounded(const TExactInteger& numerator, const TExactInteger& denominator, long exponent,
+                 bool zero_negative, const TFloatFormat& format) {
+  const bool negative = numerator != 0 ? numerator < 0 : zero_negative;
+  return RoundToFormat(numerator, denominator, exponent, negative, format);
+}
 
 TOperand Times(const TOperand& a, const TOperand& b, const TFloatFormat& format) {
   if (!a || !b) return std::nullopt;
-  return Rounded(a->Q * b->Q, a->Negative != b->Negative, format);
+  return Rounded(Signed(*a) * Signed(*b), 1, a->Exponent + b->Exponent, a->Negative != b->Negative,
+                 format);
 }
 
 // a - b: an exact zero is -0 only as -0 - (+0).
 TOperand Minus(const TOperand& a, const TOperand& b, const TFloatFormat& format) {
   if (!a || !b) return std::nullopt;
-  return Rounded(a->Q - b->Q, a->Q == 0 && b->Q == 0 && a->Negative && !b->Negative, format);
+  const long unit = std::min(a->Exponent, b->Exponent);
+  const bool zero_negative = a->Mantissa == 0 && b->Mantissa == 0 && a->Negative && !b->Negative;
+  return Rounded(AtUnit(*a, unit) - AtUnit(*b, unit), 1, unit, zero_negative, format);
 }
 
 // A plain run's values, each operation rounded to the format, until one is beyond it.
-std::vector<TSigned> PlainRun(int curve, const std::array<TOperand, 3>& k, TOperand x,
-                              std::int64_t n, const TFloatFormat& format) {
-  std::vector<TSigned> values;
+std::vector<TExactFloat> PlainRun(int curve, const std::array<TOperand, 3>& k, TOperand x,
+                                  std::int64_t n, const TFloatFormat& format) {
+  std::vector<TExactFloat> values;
   const auto& [A, B, C] = k;
   for (std::int64_t I = 1; I <= n && x; ++I) {
     values.push_back(*x);
@@ -134,26 +144,32 @@ std::vector<TSigned> PlainRun(int curve, const std::array<TOperand, 3>& k, TOper
   return values;
 }
 
-TExactRational Exact(double v) {
-  return FromDouble(v).Value();
+double ToDoubleExact(const TExactFloat& v) {
+  return ToDouble(*RoundToFormat(v.Mantissa, 1, v.Exponent, v.Negative, kDoubleFormat));
 }
 
-TSigned Signed(double v) {
-  return {Exact(v), std::signbit(v)};
-}
-
-double ToDoubleExact(const TSigned& v) {
-  return ToDouble(*RoundToFormat(v.Q, v.Negative, kDoubleFormat));
-}
-
-float ToFloatExact(const TSigned& v) {
+float ToFloatExact(const TExactFloat& v) {
   // Exact in a float, and so in a double.
   return static_cast<float>(ToDoubleExact(v));
 }
 
-bool PartsExactly(const TSigned& v, double e) {
-  const TExactRational d = abs(TExactRational(v.Q - Exact(e)));
-  return d * 100 > abs(Exact(e));
+// |v - e| > |e| / 100, both over their smaller unit.
+bool PartsExactly(const TExactFloat& v, double e) {
+  const TExactFloat x = FromDouble(e);
+  const long unit = std::min(v.Exponent, x.Exponent);
+  const TExactInteger scaled = AtUnit(x, unit);
+  return abs(TExactInteger(AtUnit(v, unit) - scaled)) * 100 > abs(scaled);
+}
+
+// 5^k, from a table over the powers that a double's decimals take (10^k is 5^k * 2^k).
+TExactInteger PowerOfFive(long k) {
+  static const std::vector<TExactInteger> table = [] {
+    std::vector<TExactInteger> powers{1};
+    while (powers.size() <= 400) powers.push_back(powers.back() * 5);
+    return powers;
+  }();
+  if (k < static_cast<long>(table.size())) return table[static_cast<std::size_t>(k)];
+  return boost::multiprecision::pow(TExactInteger(5), static_cast<unsigned>(k));
 }
 
 }  // namespace
@@ -202,7 +218,7 @@ struct TPrecisionRuns {
   std::int64_t N = 0;
   std::vector<double> Exact;
   std::optional<TFault> Fault;
-  std::vector<TSigned> Binary64, Binary32;
+  std::vector<TExactFloat> Binary64, Binary32;
 };
 
 TPrecisionRuns PrecisionRuns(const TReferenceStart& s, int curve) {
@@ -214,15 +230,18 @@ TPrecisionRuns PrecisionRuns(const TReferenceStart& s, int curve) {
     r.Exact.push_back(X);
     if (I < r.N && (r.Fault = Update(curve, s, X, Y, I))) break;
   }
-  r.Binary64 =
-      PlainRun(curve, {Signed(s.A), Signed(s.B), Signed(s.C)}, Signed(s.X), r.N, kDoubleFormat);
-  const auto single = [](double v) { return Rounded(Exact(v), std::signbit(v), kSingleFormat); };
+  r.Binary64 = PlainRun(curve, {FromDouble(s.A), FromDouble(s.B), FromDouble(s.C)}, FromDouble(s.X),
+                        r.N, kDoubleFormat);
+  const auto single = [](double v) {
+    const TExactFloat x = FromDouble(v);
+    return RoundToFormat(x.Mantissa, 1, x.Exponent, x.Negative, kSingleFormat);
+  };
   r.Binary32 =
       PlainRun(curve, {single(s.A), single(s.B), single(s.C)}, single(s.X), r.N, kSingleFormat);
   return r;
 }
 
-std::int64_t Parting(const std::vector<TSigned>& values, const std::vector<double>& exact) {
+std::int64_t Parting(const std::vector<TExactFloat>& values, const std::vector<double>& exact) {
   for (std::size_t i = 0; i < exact.size(); ++i) {
     if (i >= values.size() || PartsExactly(values[i], exact[i]))
       return static_cast<std::int64_t>(i) + 1;
@@ -261,11 +280,18 @@ std::string ReferenceOrbitCsv(const TReferenceStart& s, const TReferenceOrbit& o
     if (o.M > 1 && i == o.M - 1) {
       p = o.To;
     } else if (i > 0) {
-      const TExactRational span = *Rounded(Exact(o.To) - Exact(o.From), kDoubleFormat);
-      const TExactRational t = *Rounded(TExactRational(i, o.M - 1), kDoubleFormat);
-      const TExactRational step = *Rounded(span * t, kDoubleFormat);
-      const TExactRational sum = *Rounded(Exact(o.From) + step, kDoubleFormat);
-      p = ToDoubleExact({sum, sum < 0});
+      // Signs from the exact values alone, an exact zero +0.
+      const TExactFloat from = FromDouble(o.From), to = FromDouble(o.To);
+      const long unit = std::min(from.Exponent, to.Exponent);
+      const TExactFloat span =
+          *Rounded(AtUnit(to, unit) - AtUnit(from, unit), 1, unit, false, kDoubleFormat);
+      const TExactFloat t = *Rounded(i, o.M - 1, 0, false, kDoubleFormat);
+      const TExactFloat step =
+          *Rounded(Signed(span) * Signed(t), 1, span.Exponent + t.Exponent, false, kDoubleFormat);
+      const long sum_unit = std::min(from.Exponent, step.Exponent);
+      const TExactFloat sum = *Rounded(AtUnit(from, sum_unit) + AtUnit(step, sum_unit), 1, sum_unit,
+                                       false, kDoubleFormat);
+      p = ToDoubleExact(sum);
     }
     TReferenceStart k = s;
     (o.Parameter == 'a' ? k.A : o.Parameter == 'b' ? k.B : k.C) = p;
@@ -347,8 +373,83 @@ std::string Form(bool negative, const std::string& digits, long power) {
   return sign + digits.substr(0, whole) + "." + digits.substr(whole);
 }
 
+// floor(log2 |x|) for x != 0.
+long TopBit(const TExactFloat& x) {
+  return static_cast<long>(boost::multiprecision::msb(x.Mantissa)) + x.Exponent;
+}
+
+// |x| * 10^k = Mantissa * 5^k * 2^(Exponent + k) as an integer part and a remainder over its
+// divisor.
+void ScaledByPowerOfTen(const TExactFloat& x, long k, TExactInteger& integer,
+                        TExactInteger& remainder, TExactInteger& divisor) {
+  TExactInteger n = k >= 0 ? TExactInteger(x.Mantissa * PowerOfFive(k)) : x.Mantissa;
+  divisor = k >= 0 ? TExactInteger(1) : PowerOfFive(-k);
+  const long shift = x.Exponent + k;
+  if (shift >= 0) {
+    n <<= static_cast<unsigned>(shift);
+  } else {
+    divisor <<= static_cast<unsigned>(-shift);
+  }
+  boost::multiprecision::divide_qr(n, divisor, integer, remainder);
+}
+
+constexpr std::uint64_t kLeadingLow = 10000000000000000;  // 10^16
+
+// The 17 leading decimal digits of |x| != 0 taken exactly: |x| * 10^(16 - Power) is Digits,
+// in [10^16, 10^17), and a fraction, known by whether it is zero and its sign against a half.
+struct TLeadingDigits {
+  std::uint64_t Digits = 0;
+  long Power = 0;  // floor(log10 |x|)
+  bool FractionZero = true;
+  int FractionAboveHalf = 0;  // -1, 0 or 1
+};
+
+TLeadingDigits LeadingDigits(const TExactFloat& x) {
+  // log10(2) as 30103/100000 for a first guess; the loop mends it exactly.
+  const long top = TopBit(x);
+  long power = top >= 0 ? top * 30103 / 100000 : -((-top * 30103 + 99999) / 100000);
+  for (;;) {
+    TExactInteger integer, remainder, divisor;
+    ScaledByPowerOfTen(x, 16 - power, integer, remainder, divisor);
+    if (integer < kLeadingLow) {
+      --power;
+    } else if (integer >= 10 * kLeadingLow) {
+      ++power;
+    } else {
+      const TExactInteger twice = remainder << 1;
+      const int above_half = twice > divisor ? 1 : twice == divisor ? 0 : -1;
+      return {integer.convert_to<std::uint64_t>(), power, remainder == 0, above_half};
+    }
+  }
+}
+
+// The correctly rounded decimal of |x| with `digits` significant digits, ties to even:
+// Digits * 10^(Power - digits + 1), Digits below 10^digits.
+struct TDecimal {
+  std::uint64_t Digits;
+  long Power;  // of the first digit
+};
+
+TDecimal RoundedDecimal(const TLeadingDigits& l, int digits) {
+  std::uint64_t base = 1;
+  for (int i = digits; i < 17; ++i) base *= 10;
+  std::uint64_t kept = l.Digits / base;
+  const std::uint64_t dropped = l.Digits % base;
+  bool up;
+  if (base == 1) {
+    up = l.FractionAboveHalf > 0 || (l.FractionAboveHalf == 0 && kept % 2 == 1);
+  } else {
+    const std::uint64_t half = base / 2;
+    up = dropped > half || (dropped == half && (!l.FractionZero || kept % 2 == 1));
+  }
+  if (!up) return {kept, l.Power};
+  // 10^16 / base is 10^(digits - 1): up from 99...9 to the next power of ten
+  if (++kept == 10 * (kLeadingLow / base)) return {kept / 10, l.Power + 1};
+  return {kept, l.Power};
+}
+
 // The expected text of a placeholder's value: the fewest significant digits whose correctly
-// rounded decimal reads back as the bits (the exact model reads it back).
+// rounded decimal reads back as the bits (the exact model rounds and reads it back).
 std::string Expected(const std::string& placeholder) {
   const bool single = placeholder[0] == '$';
   const std::uint64_t bits = std::strtoull(placeholder.c_str() + 1, nullptr, 16);
@@ -357,29 +458,19 @@ std::string Expected(const std::string& placeholder) {
              : __builtin_bit_cast(double, bits);
   if (v == 0) return std::signbit(v) ? "-0" : "0";
   const TFloatFormat& format = single ? kSingleFormat : kDoubleFormat;
-  const TExactRational exact = Exact(v);
+  const TExactFloat exact = FromDouble(v);
+  const TLeadingDigits leading = LeadingDigits(exact);
   for (int digits = 1; digits <= 17; ++digits) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*e", digits - 1, v);
-    // The decimal as an exact rational, rounded to the format by the exact model.
-    const char* e = std::strchr(text, 'e');
-    std::string mantissa;
-    for (const char* c = text; c < e; ++c) {
-      if (*c >= '0' && *c <= '9') mantissa += *c;
-    }
-    const long power = std::strtol(e + 1, nullptr, 10);
-    TExactRational q{TExactInteger(mantissa)};
-    const long scale = power - (static_cast<long>(mantissa.size()) - 1);
-    TExactInteger ten = 1;
-    for (long i = 0; i < std::labs(scale); ++i) ten *= 10;
-    if (scale >= 0) {
-      q *= ten;
-    } else {
-      q /= ten;
-    }
-    if (v < 0) q = -q;
-    const auto back = Rounded(q, format);
-    if (back && *back == exact) {
+    const auto [decimal, power] = RoundedDecimal(leading, digits);
+    // The decimal as its digits * 5^scale * 2^scale, rounded to the format by the exact model.
+    const TExactInteger digits_value =
+        v < 0 ? TExactInteger(-TExactInteger(decimal)) : TExactInteger(decimal);
+    const long scale = power - (digits - 1);
+    const auto back = scale >= 0
+                          ? Rounded(digits_value * PowerOfFive(scale), 1, scale, false, format)
+                          : Rounded(digits_value, PowerOfFive(-scale), scale, false, format);
+    if (back && SameValue(*back, exact)) {
+      std::string mantissa = std::to_string(decimal);
       while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
       return Form(v < 0, mantissa, power);
     }
@@ -394,6 +485,7 @@ std::string CompareLessonCsv(const std::string& program, const std::string& refe
   const auto got = Lines(program, problem);
   if (!problem.empty()) return "the program's CSV: " + problem;
   const auto want = Lines(reference, problem);
+  std::unordered_map<std::string, std::string> expected;
   for (std::size_t l = 0; l < std::max(got.size(), want.size()); ++l) {
     if (l >= got.size()) return "line " + std::to_string(l + 1) + " missing: " + want[l];
     if (l >= want.size()) return "line " + std::to_string(l + 1) + " too many: " + got[l];
@@ -401,7 +493,14 @@ std::string CompareLessonCsv(const std::string& program, const std::string& refe
     bool same = g.size() == w.size();
     for (std::size_t f = 0; same && f < w.size(); ++f) {
       const bool placeholder = !w[f].empty() && (w[f][0] == '#' || w[f][0] == '$');
-      same = g[f] == (placeholder ? Expected(w[f]) : w[f]);
+      if (!placeholder) {
+        same = g[f] == w[f];
+        continue;
+      }
+      // A value recurs in a file (the exact and binary64 columns agree until they part).
+      auto known = expected.find(w[f]);
+      if (known == expected.end()) known = expected.emplace(w[f], Expected(w[f])).first;
+      same = g[f] == known->second;
     }
     if (!same)
       return "line " + std::to_string(l + 1) + ": \"" + got[l] + "\", not \"" + want[l] + "\"";
