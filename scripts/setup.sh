@@ -20,7 +20,7 @@ TALOVIR_PACKAGES=(
 
 # What each tree and each script needs from Debian's archive beyond TALOVIR_PACKAGES, which
 # every script installs. A word is a Debian package, another row of the table (tree:NAME,
-# script:NAME), or notices:ARTIFACT: the packages whose copyright files the third-party
+# script:NAME, run:NAME for a program that runs tests), or notices:ARTIFACT: the packages whose copyright files the third-party
 # notices of that artifact are made of, as the notices generator's own table names them
 # (cmake/third_party_notices.py --packages), so that a new notice source brings its install
 # along. A tree's row holds what its configure, build and tests read; a script's row the trees
@@ -31,7 +31,12 @@ declare -A TALOVIR_NEEDS=(
   # The Windows trees (mingw-w64): the cross compiler and its objdump; configuring one makes
   # the notices of talovir.exe and of the setup. Their tests run under wine.
   [tree:windows]="g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 notices:windows notices:setup"
-  [tree:windows-tests]="tree:windows wine64"
+  [tree:windows-tests]="tree:windows run:wine"
+  # Wine with its preloader, which reserves the address ranges Windows programs need before
+  # the system libraries are mapped. Without it (Debian only suggests it) the libraries
+  # may take Windows' shared page first: about one start in ten thousand then ends at once,
+  # silently under WINEDEBUG=-all ("failed to map the shared user data").
+  [run:wine]="wine64 wine64-preloader"
   # The page and the core's tests in WebAssembly (emscripten; its configure finds node, which
   # runs the tests), with the page's notices.
   [tree:web]="emscripten nodejs notices:page"
@@ -63,7 +68,7 @@ declare -A TALOVIR_NEEDS=(
   [script:windows-test]="tree:windows-tests"
   # CPack's NSIS generator makes the setup; the zip's list is shown with unzip.
   [script:package-windows]="tree:windows nsis unzip"
-  [script:windows-package-test]="script:package-windows wine64 xvfb xauth libx11-dev unzip binutils"
+  [script:windows-package-test]="script:package-windows run:wine xvfb xauth libx11-dev unzip binutils"
   [script:aarch64-test]="tree:arm64"
   [script:arm64-test]="tree:arm64"
   [script:package-arm64]="tree:arm64"
@@ -100,7 +105,7 @@ talovir_expand() {
   local word
   for word in "$@"; do
     case "$word" in
-      tree:* | script:*)
+      tree:* | script:* | run:*)
         if [ -z "${TALOVIR_NEEDS[$word]+set}" ]; then
           echo "scripts/setup.sh: TALOVIR_NEEDS has no row $word" >&2
           exit 1

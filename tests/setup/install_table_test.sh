@@ -62,6 +62,17 @@ case "$case_name" in
     done
     ;;
 
+  # Wine comes with its preloader wherever a row installs it: a row that names wine64
+  # itself, not run:wine, installs a wine whose starts fail now and then.
+  WineComesWithItsPreloader)
+    for row in "${!TALOVIR_NEEDS[@]}"; do
+      packages="$(talovir_packages_for "$row")"
+      grep -qx wine64 <<<"$packages" || continue
+      grep -qx wine64-preloader <<<"$packages" ||
+        fail "the row $row installs wine64 without wine64-preloader (run:wine)"
+    done
+    ;;
+
   # The test command's stages overlap: a later stage's trees build while an earlier one
   # runs, so no stage may install on its own. The test command's row holds every row of
   # the scripts it runs (all but the format check, which comes before any install).

@@ -44,6 +44,8 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset XDG_CONFIG_HOME XDG_DATA_HOME
 mkdir "$HOME"
 wine=/usr/lib/wine/wine64
+# Without its preloader a start now and then ends at once, silently (scripts/setup.sh, run:wine).
+[ -x "$wine-preloader" ] || fail "$wine-preloader is missing: install Debian's wine64-preloader"
 wineserver=/usr/lib/wine/wineserver
 xvfb=
 cleanup() {
