@@ -20,13 +20,13 @@ TALOVIR_PACKAGES=(
 
 # What each tree and each script needs from Debian's archive beyond TALOVIR_PACKAGES, which
 # every script installs. A word is a Debian package, another row of the table (tree:NAME,
-# script:NAME, run:NAME for a program that runs tests), or notices:ARTIFACT: the packages whose copyright files the third-party
-# notices of that artifact are made of, as the notices generator's own table names them
-# (cmake/third_party_notices.py --packages), so that a new notice source brings its install
-# along. A tree's row holds what its configure, build and tests read; a script's row the trees
-# it builds and what it runs itself. Each script installs its own row (talovir_install
-# script:NAME); tests/setup/install_table_test.sh holds the table to the scripts and the
-# notices.
+# script:NAME, run:NAME for a program that runs tests), or notices:ARTIFACT: the packages
+# whose copyright files the third-party notices of that artifact are made of, as the notices
+# generator's own table names them (cmake/third_party_notices.py --packages), so that a new
+# notice source brings its install along. A tree's row holds what its configure, build and
+# tests read; a script's row the trees it builds and what it runs itself. Each script
+# installs its own row (talovir_install script:NAME); tests/setup/install_table_test.sh
+# holds the table to the scripts and the notices.
 declare -A TALOVIR_NEEDS=(
   # The Windows trees (mingw-w64): the cross compiler and its objdump; configuring one makes
   # the notices of talovir.exe and of the setup. Their tests run under wine.
